@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "appearance/color_scheme.h"
-#include "files/limit_settings.h"
 #include "graph/graph_model.h"
+#include "graph/limit_settings.h"
 #include "graph/sample_recording.h"
 
 long LiveAllocatedBytes() noexcept;

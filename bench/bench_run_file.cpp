@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "common/battery_type_names.h"
 #include "common/file_replace.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
-#include "monitor/battery_type_names.h"
 
 namespace volt {
 namespace {

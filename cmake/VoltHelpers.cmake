@@ -1,6 +1,10 @@
-# Warnings are errors on our own targets only; third-party headers come in as system includes.
+# Warnings on our own targets only (third-party headers come in as system includes); errors
+# with VOLT_WERROR.
 function(volt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  if(VOLT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A GoogleTest program registered test by test; LABEL is core, ui or e2e.
@@ -33,7 +37,7 @@ function(volt_add_qttest name)
     set(T_LABEL ui)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test volt_qt ${T_LIBS})
   volt_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120

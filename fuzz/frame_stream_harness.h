@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "common/battery_type_names.h"
 #include "link/frame_scanner.h"
-#include "monitor/battery_type_names.h"
 #include "monitor/channel_sink.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/frame_layout.h"

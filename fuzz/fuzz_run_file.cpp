@@ -10,12 +10,12 @@
 #include <span>
 #include <vector>
 
+#include "common/battery_type_names.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "files/run_file_magic.h"
 #include "files/run_identity.h"
 #include "graph/graph_document.h"
-#include "monitor/battery_type_names.h"
 
 namespace {
 

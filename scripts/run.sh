@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default >/dev/null
+cmake --preset default -DVOLT_CCACHE=ON >/dev/null
 cmake --build --preset default
 bin=build/default/bin
 work=$(mktemp -d "${TMPDIR:-/tmp}/voltaris-run.XXXXXX")

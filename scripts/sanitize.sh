@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for preset in asan tsan; do
-  cmake --preset "$preset"
+  cmake --preset "$preset" -DVOLT_CCACHE=ON
   cmake --build --preset "$preset"
   ctest --preset "$preset" -L core -j2 --no-tests=error
 done
-cmake --preset fuzz
+cmake --preset fuzz -DVOLT_CCACHE=ON
 cmake --build --preset fuzz
 # Every target that fuzz/CMakeLists.txt declares must have been built and must run; a missing
 # one fails the job rather than being skipped.

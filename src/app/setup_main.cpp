@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "setup/qt_launcher_platform.h"
-#include "setup/setup_window.h"
+#include "ui/setup/qt_launcher_platform.h"
+#include "ui/setup/setup_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

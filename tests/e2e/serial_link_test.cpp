@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
-#include "link/com_port_form.h"
-#include "link/serial_ports.h"
-#include "monitor/frame_decoding.h"
+#include "monitor/decode_frame_bytes.h"
 #include "monitor/frame_encoder.h"
 #include "sim_frames.h"
 #include "support/child_process.h"
 #include "support/recording_channel_sink.h"
 #include "support/temp_dir.h"
+#include "ui/link/com_port_form.h"
+#include "ui/link/serial_ports.h"
 
 namespace volt {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/battery_type_names.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
-#include "monitor/battery_type_names.h"
 #include "support/temp_dir.h"
 
 namespace volt {

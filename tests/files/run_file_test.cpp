@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/battery_type_names.h"
 #include "common/byte_order.h"
 #include "common/local_clock.h"
 #include "files/run_file.h"
 #include "files/run_file_magic.h"
 #include "graph/graph_document.h"
-#include "monitor/battery_type_names.h"
 #include "support/temp_dir.h"
 
 namespace volt {

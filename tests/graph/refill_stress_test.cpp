@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
-#include "files/limit_settings.h"
+#include "graph/limit_settings.h"
 #include "graph/sample_recording.h"
 #include "support/fake_windows.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/time_text.h"
 #include "graph/scale_mapping.h"
-#include "graph/time_text.h"
 
 namespace volt {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
-#include "files/limit_settings.h"
 #include "graph/graph_model.h"
+#include "graph/limit_settings.h"
 #include "graph/series_refill.h"
 #include "graph/view_commands.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/battery_type_names.h"
+#include "common/battery_type_names.h"
+#include "graph/run_title.h"
 #include "monitor/frame_decoder.h"
-#include "monitor/run_title.h"
 #include "monitor/run_tracker.h"
 #include "support/fake_windows.h"
 #include "support/recording_channel_sink.h"

@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "setup/caption_label.h"
-#include "setup/qt_launcher_platform.h"
-#include "setup/setup_window.h"
+#include "ui/setup/caption_label.h"
+#include "ui/setup/qt_launcher_platform.h"
+#include "ui/setup/setup_window.h"
 
 using volt::setup::MenuCaption;
 using volt::setup::QtLauncherPlatform;

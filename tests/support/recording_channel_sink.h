@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "link/link_lost_sink.h"
 #include "monitor/channel_reading.h"
+#include "monitor/channel_reset.h"
 #include "monitor/channel_sink.h"
 
 namespace volt::test {
 
-class RecordingChannelSink : public ChannelSink {
+class RecordingChannelSink : public ChannelSink, public LinkLostSink {
   public:
+    // A lost link resets the channels, as the run tracker does.
+    void LinkLost() override { ResetChannels(*this); }
     void SetInputVoltages(std::int16_t channel1, std::int16_t channel2) override {
         Calls.push_back("SetInputVoltages(" + std::to_string(channel1) + "," +
                         std::to_string(channel2) + ")");

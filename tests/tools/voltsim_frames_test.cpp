@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "link/frame_scanner.h"
-#include "monitor/frame_decoding.h"
+#include "monitor/decode_frame_bytes.h"
 
 namespace volt::sim {
 namespace {

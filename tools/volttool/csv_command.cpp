@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "command.h"
+#include "common/battery_type_names.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
-#include "monitor/battery_type_names.h"
 
 namespace volt::tool {
 namespace {

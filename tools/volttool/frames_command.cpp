@@ -16,7 +16,7 @@
 
 #include "command.h"
 #include "link/frame_scanner.h"
-#include "monitor/frame_decoding.h"
+#include "monitor/decode_frame_bytes.h"
 
 namespace volt::tool {
 namespace {
