@@ -14,7 +14,7 @@ namespace {
 // Entry k holds 0x00AAAAAA + k: every byte differs from the bytes of the test files.
 void FillScheme(ColorScheme& scheme) {
     for (int entry = 1; entry <= kColorEntryCount; ++entry) {
-        scheme.Set(entry, 0x00AAAAAAu + static_cast<std::uint32_t>(entry));
+        scheme.Set(entry, Color::FromBgrWord(0x00AAAAAAu + static_cast<std::uint32_t>(entry)));
     }
 }
 
@@ -68,7 +68,7 @@ TEST(ColorScheme, FortyBytesChangeEntriesOneToTenOnly) {
     FillScheme(scheme);
     ASSERT_TRUE(LoadUserColors(scheme, dir.File("c.dat")));
     for (int entry = 1; entry <= kColorEntryCount; ++entry) {
-        EXPECT_EQ(scheme.Get(entry), entry <= 10 ? 0x01010101u : 0x00AAAAAAu + entry) << entry;
+        EXPECT_EQ(scheme.Word(entry), entry <= 10 ? 0x01010101u : 0x00AAAAAAu + entry) << entry;
     }
 }
 
@@ -76,12 +76,12 @@ TEST(ColorScheme, MissingOrUnreadableFileLeavesTheTable) {
     test::TempDir dir;
     ColorScheme scheme;
     EXPECT_FALSE(LoadUserColors(scheme, dir.File("UserColor.dat")));
-    EXPECT_EQ(scheme.Get(kLinkOn), 0u);
+    EXPECT_EQ(scheme.Get(kLinkOn), kBlack);
     // Exists but holds no readable bytes.
     std::filesystem::create_directory(dir.File("folder.dat"));
     FillScheme(scheme);
     EXPECT_TRUE(LoadUserColors(scheme, dir.File("folder.dat")));
-    EXPECT_EQ(scheme.Get(kLinkOn), 0x00AAAAAAu + kLinkOn);
+    EXPECT_EQ(scheme.Word(kLinkOn), 0x00AAAAAAu + kLinkOn);
 }
 
 TEST(ColorScheme, SaveWritesLittleEndianAndLoadsBack) {
@@ -89,8 +89,8 @@ TEST(ColorScheme, SaveWritesLittleEndianAndLoadsBack) {
     const auto path = dir.File("UserColor.dat");
     ColorScheme scheme;
     FillScheme(scheme);
-    scheme.Set(1, 0x00332211u);
-    scheme.Set(40, 0x00CCBBAAu);
+    scheme.Set(1, Color{0x11, 0x22, 0x33});
+    scheme.Set(40, Color{0xAA, 0xBB, 0xCC});
     ASSERT_FALSE(SaveUserColors(scheme, path).has_value());
     const auto bytes = test::ReadBytes(path);
     ASSERT_EQ(bytes.size(), kColorFileBytes);
@@ -127,14 +127,14 @@ TEST(ColorScheme, ShippedColourFile) {
     ColorScheme scheme;
     ASSERT_TRUE(LoadUserColors(scheme, path));
     for (int entry = 1; entry <= kColorEntryCount; ++entry) {
-        EXPECT_EQ(scheme.Get(entry) >> 24, 0u) << entry;
+        EXPECT_EQ(scheme.Word(entry) >> 24, 0u) << entry;
     }
-    const std::set<std::uint32_t> texts = {scheme.Get(kVoltageColor), scheme.Get(kCurrentColor),
-                                           scheme.Get(kCapacityColor),
-                                           scheme.Get(kTemperatureColor)};
+    const std::set<std::uint32_t> texts = {scheme.Word(kVoltageColor), scheme.Word(kCurrentColor),
+                                           scheme.Word(kCapacityColor),
+                                           scheme.Word(kTemperatureColor)};
     EXPECT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts.count(scheme.Get(kGuageValueBackground)), 0u);
-    EXPECT_EQ(texts.count(scheme.Get(kGraphBackground)), 0u);
+    EXPECT_EQ(texts.count(scheme.Word(kGuageValueBackground)), 0u);
+    EXPECT_EQ(texts.count(scheme.Word(kGraphBackground)), 0u);
     EXPECT_NE(scheme.Get(kLinkOn), scheme.Get(kLinkOff));
     EXPECT_NE(scheme.Get(kRunOn), scheme.Get(kRunOff));
     EXPECT_NE(scheme.Get(kCellLastValueFont), scheme.Get(kCellLastValue));

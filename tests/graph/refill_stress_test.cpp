@@ -31,7 +31,7 @@ SampleReading Wave(std::int32_t i) {
 
 TEST(RefillStress, AppendsWhileEveryKindRefillsGiveTheResultOfARefillAlone) {
     ColorScheme colors;
-    colors.Set(kVoltageColor, 1);
+    colors.Set(kVoltageColor, Color{1, 0, 0});
     const LimitSettings limits = kDefaultLimitSettings;
     for (int round = 0; round < 3; ++round) {
         std::vector<std::string> log;
@@ -44,7 +44,7 @@ TEST(RefillStress, AppendsWhileEveryKindRefillsGiveTheResultOfARefillAlone) {
                 for (std::size_t k = 0; k < kSeriesKindCount; ++k) {
                     const ChartSeries& s = model.Series(static_cast<SeriesKind>(k));
                     s.ReadPoints([&](std::span<const ChartPoint> points) {
-                        seen += points.empty() ? 0 : points.size() + points.back().Color;
+                        seen += points.empty() ? 0 : points.size() + points.back().Color.R;
                     });
                     seen += s.Visible() ? 1 : 0;
                     seen += s.Live() ? 1 : 0;

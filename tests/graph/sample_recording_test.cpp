@@ -26,11 +26,11 @@ SampleReading Reading(std::int32_t v, std::int32_t i = 0, std::int32_t c = 0, st
 class Recording : public ::testing::Test {
   protected:
     Recording() {
-        colors.Set(kVoltageColor, 0x11);
-        colors.Set(kCurrentColor, 0x22);
-        colors.Set(kCapacityColor, 0x33);
-        colors.Set(kTemperatureColor, 0x44);
-        colors.Set(kCapacityArea, 0x55);
+        colors.Set(kVoltageColor, Color{0x11, 0, 0});
+        colors.Set(kCurrentColor, Color{0x22, 0, 0});
+        colors.Set(kCapacityColor, Color{0x33, 0, 0});
+        colors.Set(kTemperatureColor, Color{0x44, 0, 0});
+        colors.Set(kCapacityArea, Color{0x55, 0, 0});
     }
     bool Append(std::uint8_t mode, const SampleReading& r) { return window.AppendSample(mode, r); }
     GraphModel& model() { return window.Model; }
@@ -57,14 +57,14 @@ TEST_F(Recording, FirstChargeSampleSeedsRangesAndAddsPointsAtOnce) {
     const ChartSeries& voltage = series(SeriesKind::Voltage);
     ASSERT_EQ(voltage.PointCount(), 1U);
     EXPECT_DOUBLE_EQ(voltage.Value(0), 200.0);
-    EXPECT_EQ(voltage.PointColor(0), 0x11U);
+    EXPECT_EQ(voltage.PointColor(0), (Color{0x11, 0, 0}));
     EXPECT_EQ(voltage.Label(0), "   00:01   ");
     EXPECT_DOUBLE_EQ(series(SeriesKind::Current).Value(0), 500.0);
-    EXPECT_EQ(series(SeriesKind::Capacity).PointColor(0), 0x55U);
-    EXPECT_EQ(series(SeriesKind::Temperature).PointColor(0), 0x44U);
+    EXPECT_EQ(series(SeriesKind::Capacity).PointColor(0), (Color{0x55, 0, 0}));
+    EXPECT_EQ(series(SeriesKind::Temperature).PointColor(0), (Color{0x44, 0, 0}));
     // The limit lines take a point per sample too, shown or not.
     EXPECT_EQ(series(SeriesKind::MaxLineCapacity).PointCount(), 1U);
-    EXPECT_EQ(series(SeriesKind::MaxLineCapacity).PointColor(0), 0x33U);
+    EXPECT_EQ(series(SeriesKind::MaxLineCapacity).PointColor(0), (Color{0x33, 0, 0}));
     for (const auto& live : model().Document().SeriesLive) {
         EXPECT_TRUE(IsOn(live.load()));
     }

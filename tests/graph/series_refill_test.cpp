@@ -15,9 +15,9 @@ namespace {
 class Refill : public ::testing::Test {
   protected:
     Refill() {
-        colors.Set(kCapacityArea, 0x20);
-        colors.Set(kTemperatureColor, 0x17);
-        colors.Set(kVoltageColor, 0x14);
+        colors.Set(kCapacityArea, Color{0x20, 0, 0});
+        colors.Set(kTemperatureColor, Color{0x17, 0, 0});
+        colors.Set(kVoltageColor, Color{0x14, 0, 0});
     }
     void AddSamples(const std::vector<std::int32_t>& values) {
         GraphDocument& doc = model.Document();
@@ -48,7 +48,7 @@ class Refill : public ::testing::Test {
 };
 
 TEST_F(Refill, EmptyListClearsAndShowsTheSeriesByItsFlag) {
-    model.Series(SeriesKind::Voltage).Append(5.0, 1);
+    model.Series(SeriesKind::Voltage).Append(5.0, Color{1, 0, 0});
     header().VoltageLimitShown = kFlagOn;
     model.Series(SeriesKind::MaxLineCapacity).SetVisible(true);
     header().CapacityLimitShown = kFlagOff;
@@ -81,8 +81,8 @@ TEST_F(Refill, SmoothingStepsTheFollowerTheSameWayUpAndDown) {
     // 8 -> 2000 is d = 1992: +50; then +50; then down to 0 from 108: -10 (as the temperature).
     EXPECT_EQ(Refilled(SeriesKind::Temperature), (std::vector<float>{0, 0, 10, 8, 58, 108, 98}));
     EXPECT_EQ(model.Document().TemperatureTrack.load(), 98);
-    EXPECT_EQ(model.Series(SeriesKind::Capacity).PointColor(0), 0x20U);
-    EXPECT_EQ(model.Series(SeriesKind::Temperature).PointColor(0), 0x17U);
+    EXPECT_EQ(model.Series(SeriesKind::Capacity).PointColor(0), (Color{0x20, 0, 0}));
+    EXPECT_EQ(model.Series(SeriesKind::Temperature).PointColor(0), (Color{0x17, 0, 0}));
 
     header().CapacityMin = 100;  // a smoothed follower below the range is drawn at 0
     AddSamples({0});

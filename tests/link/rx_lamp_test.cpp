@@ -12,12 +12,12 @@
 namespace volt {
 namespace {
 
-using Changes = std::vector<std::pair<int, std::uint32_t>>;  // 10-ms tick, new colour
+using Changes = std::vector<std::pair<int, Color>>;  // 10-ms tick, new colour
 
 Changes CountDown(std::int32_t& countdown, int ticks) {
     Changes changes;
     for (int tick = 1; tick <= ticks; ++tick) {
-        if (const std::optional<std::uint32_t> colour = RxLedTick(countdown)) {
+        if (const std::optional<Color> colour = RxLedTick(countdown)) {
             changes.emplace_back(tick, *colour);
         }
     }
@@ -51,7 +51,7 @@ TEST(RxLamp, SteadyDataAlternatesYellowAndGreen) {
         if (tick % 10 == 1) {
             scanner.ComPortRxChar({&byte, 1});
         }
-        if (const std::optional<std::uint32_t> colour = RxLedTick(countdown)) {
+        if (const std::optional<Color> colour = RxLedTick(countdown)) {
             changes.emplace_back(tick, *colour);
         }
     }

@@ -245,7 +245,7 @@ TEST_F(RunTrackerTest, RunOffEndsTheRunLikeIdleAndOnStartsNothing) {
     tracker.RunBtnMouseDown(MouseButton::Left, true);
     EXPECT_FALSE(tracker.RunEnabled());
     EXPECT_FALSE(decoder.RunEnabled());
-    EXPECT_EQ(view.RunLook, (RunButtonLook{kRunOff, false, "Off", 0x808080, false}));
+    EXPECT_EQ(view.RunLook, (RunButtonLook{kRunOff, false, "Off", Color{128, 128, 128}, false}));
     EXPECT_EQ(view.Log.front(), "ShowRunButton(Off)");
     EXPECT_EQ(view.Log[1], "ShowInputVoltage");
     EXPECT_EQ(view.Log[view.Log.size() - 2], "SetCellBarType(4)");
@@ -261,7 +261,7 @@ TEST_F(RunTrackerTest, RunOffEndsTheRunLikeIdleAndOnStartsNothing) {
     tracker.RunBtnMouseDown(MouseButton::Left, true);
     EXPECT_TRUE(tracker.RunEnabled());
     EXPECT_TRUE(decoder.RunEnabled());
-    EXPECT_EQ(view.RunLook, (RunButtonLook{kRunOn, true, "On", 0x0000FF, true}));
+    EXPECT_EQ(view.RunLook, (RunButtonLook{kRunOn, true, "On", Color{0, 0, 255}, true}));
     EXPECT_EQ(view.Windows.size(), 1U);
     Frame(0, 2);
     EXPECT_EQ(view.Windows.size(), 2U);

@@ -40,7 +40,7 @@ class FakeView final : public LauncherView {
     void PlacePicture(Point topLeft) override { picture = topLeft; }
     void PlaceMenu(Point topLeft) override { menu = topLeft; }
     void ShowBanner() override { bannerShown = true; }
-    void SetCaptionColour(MenuCaption caption, Rgb colour) override {
+    void SetCaptionColour(MenuCaption caption, Color colour) override {
         colours[static_cast<std::size_t>(caption)] = colour;
     }
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
@@ -52,7 +52,7 @@ class FakeView final : public LauncherView {
     Point picture{};
     Point menu{};
     bool bannerShown = false;
-    std::array<Rgb, kMenuCaptionCount> colours{kCaptionRest, kCaptionRest, kCaptionRest};
+    std::array<Color, kMenuCaptionCount> colours{kCaptionRest, kCaptionRest, kCaptionRest};
     std::vector<std::string> messages;
     int moves = 0;
     int closes = 0;

@@ -237,7 +237,7 @@ TEST_F(LauncherTest, CaptionColoursFollowThePointerAndTheButton) {
     struct Case {
         const char* name;
         std::vector<Event> events;
-        Rgb colour;
+        Color colour;
     };
     const std::vector<Case> cases = {
         {"enter", {Event::Enter}, {0, 255, 0}},
@@ -273,7 +273,7 @@ TEST_F(LauncherTest, CaptionColoursFollowThePointerAndTheButton) {
             }
             for (int i = 0; i < kMenuCaptionCount; ++i) {
                 const auto other = static_cast<MenuCaption>(i);
-                const Rgb expected = other == caption ? c.colour : kCaptionRest;
+                const Color expected = other == caption ? c.colour : kCaptionRest;
                 EXPECT_EQ(caseView.colours[static_cast<std::size_t>(i)], expected);
                 EXPECT_EQ(caseLauncher.CaptionColour(other), expected);
             }

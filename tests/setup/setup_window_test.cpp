@@ -32,6 +32,21 @@ const QColor kYellow{255, 255, 0};
 const QColor kGreen{0, 255, 0};
 const QColor kBlue{0, 0, 255};
 
+// The window's parts by the names the launcher gives them.
+template <typename Widget>
+Widget* Child(const QWidget& window, const char* name) {
+    auto* child = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (child == nullptr) {
+        qFatal("no child named %s", name);
+    }
+    return child;
+}
+
+volt::setup::CaptionLabel* CaptionOf(const QWidget& window, MenuCaption caption) {
+    const QByteArray name = "a" + QByteArray::number(static_cast<int>(caption) + 2);
+    return Child<volt::setup::CaptionLabel>(window, name.constData());
+}
+
 void WriteText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -92,11 +107,11 @@ class SetupWindowTest : public QObject {
 
         QCOMPARE(window.windowTitle(), QStringLiteral("Voltaris Install"));
         QCOMPARE(window.geometry(), QRect(0, 0, 1024, 768));
-        QCOMPARE(window.Picture()->geometry(), QRect(312, 292, 400, 183));
-        QCOMPARE(window.Picture()->pixmap().size(), QSize(400, 183));
-        QCOMPARE(window.Menu()->geometry(), QRect(312, 484, 305, 177));
-        QCOMPARE(window.Banner()->geometry(), QRect(113, 323, 797, 121));
-        QVERIFY(window.Banner()->isHidden());
+        QCOMPARE(Child<QLabel>(window, "il")->geometry(), QRect(312, 292, 400, 183));
+        QCOMPARE(Child<QLabel>(window, "il")->pixmap().size(), QSize(400, 183));
+        QCOMPARE(Child<QWidget>(window, "ml")->geometry(), QRect(312, 484, 305, 177));
+        QCOMPARE(Child<QLabel>(window, "bl")->geometry(), QRect(113, 323, 797, 121));
+        QVERIFY(Child<QLabel>(window, "bl")->isHidden());
 
         const QImage shot = window.grab().toImage();
         QCOMPARE(shot.pixelColor(5, 5), QColor(0, 0, 128));
@@ -112,7 +127,7 @@ class SetupWindowTest : public QObject {
             {MenuCaption::Exit, "Exit", {12, 116, 285, 37}},
         };
         for (const auto& c : captions) {
-            const volt::setup::CaptionLabel* label = window.Caption(c.caption);
+            const volt::setup::CaptionLabel* label = CaptionOf(window, c.caption);
             QCOMPARE(label->text(), QString::fromLatin1(c.text));
             QCOMPARE(label->geometry(), c.geometry);
             QCOMPARE(TextColour(label), kYellow);
@@ -130,7 +145,7 @@ class SetupWindowTest : public QObject {
         TSetupF window(platform);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* caption = window.Caption(MenuCaption::InstallVoltaris);
+        QWidget* caption = CaptionOf(window, MenuCaption::InstallVoltaris);
 
         QTest::mouseMove(caption, QPoint(20, 18));
         QTRY_COMPARE(TextColour(caption), kGreen);
@@ -154,16 +169,16 @@ class SetupWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         MessageCatcher message;
-        QTest::mouseClick(window.Caption(MenuCaption::InstallDriver), Qt::LeftButton);
+        QTest::mouseClick(CaptionOf(window, MenuCaption::InstallDriver), Qt::LeftButton);
         QCOMPARE(message.Text(), QStringLiteral("Setup Error - File not found [install.exe]"));
 
-        QTest::mouseClick(window.Caption(MenuCaption::Exit), Qt::LeftButton);
-        QVERIFY(window.Banner()->isVisible());
-        QCOMPARE(window.Banner()->text(),
+        QTest::mouseClick(CaptionOf(window, MenuCaption::Exit), Qt::LeftButton);
+        QVERIFY(Child<QLabel>(window, "bl")->isVisible());
+        QCOMPARE(Child<QLabel>(window, "bl")->text(),
                  QStringLiteral("You have to restart your PC after exit setup program"));
-        QCOMPARE(window.Banner()->pos(), QPoint(113, 323));
-        QCOMPARE(TextColour(window.Banner()), QColor(255, 255, 255));
-        QTest::mouseClick(window.Caption(MenuCaption::Exit), Qt::LeftButton);
+        QCOMPARE(Child<QLabel>(window, "bl")->pos(), QPoint(113, 323));
+        QCOMPARE(TextColour(Child<QLabel>(window, "bl")), QColor(255, 255, 255));
+        QTest::mouseClick(CaptionOf(window, MenuCaption::Exit), Qt::LeftButton);
         for (int tick = 0; tick < 4; ++tick)
             window.Launcher().Timer1Timer();
         QVERIFY(window.isVisible());
@@ -189,7 +204,7 @@ class SetupWindowTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::mouseClick(window.Caption(MenuCaption::InstallVoltaris), Qt::LeftButton);
+        QTest::mouseClick(CaptionOf(window, MenuCaption::InstallVoltaris), Qt::LeftButton);
         QCOMPARE(window.pos(), QPoint(-5000, -5000));
         QCOMPARE(platform.ReadRegString(RegistryRoot::CurrentUser, "WINDOWSCBA", "BIS"),
                  std::nullopt);

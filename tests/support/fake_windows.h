@@ -92,7 +92,7 @@ class FakeGraphWindow final : public GraphWindowOps, public RecordingWindow {
 
 class FakeMonitorView final : public MonitorView {
   public:
-    FakeMonitorView() { Colors.Set(kVoltageColor, 0x0000FF); }
+    FakeMonitorView() { Colors.Set(kVoltageColor, Color{0xFF, 0, 0}); }
 
     [[nodiscard]] GraphWindowOps* CreateGraphWindow() override {
         const int id = static_cast<int>(Windows.size());

@@ -65,7 +65,7 @@ std::string_view ColorLabel(int entry) noexcept {
 ColorFileImage ColorScheme::ToBytes() const noexcept {
     ColorFileImage image{};
     for (int entry = 1; entry <= kColorEntryCount; ++entry) {
-        WriteLe32(image, 4 * Slot(entry), static_cast<std::int32_t>(Get(entry)));
+        WriteLe32(image, 4 * Slot(entry), static_cast<std::int32_t>(Word(entry)));
     }
     return image;
 }
@@ -74,7 +74,8 @@ void ColorScheme::OverlayBytes(std::span<const std::uint8_t> bytes) noexcept {
     ColorFileImage image = ToBytes();
     std::copy_n(bytes.begin(), std::min(bytes.size(), kColorFileBytes), image.begin());
     for (int entry = 1; entry <= kColorEntryCount; ++entry) {
-        Set(entry, static_cast<std::uint32_t>(ReadLe32(image, 4 * Slot(entry))));
+        entries_[Slot(entry)].store(static_cast<std::uint32_t>(ReadLe32(image, 4 * Slot(entry))),
+                                    std::memory_order_relaxed);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The 40 user colours of the program, indexed 1..40, all black until "UserColor.dat" is read.
-// Entries are colours in the 0x00BBGGRR encoding (red in the low byte), handed to the windows
-// unchanged. The file is the 40 entries as 32-bit little-endian words, 160 bytes, nothing else.
+// The file is the 40 entries as 32-bit little-endian words 0x00BBGGRR (red in the low byte), 160
+// bytes, nothing else. The table keeps each word as read, so a top byte the file carries is
+// written back unchanged; Get hands out the colour.
 
 #include <array>
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "common/color.h"
 
 namespace volt {
 
@@ -60,11 +63,15 @@ class ColorScheme {
   public:
     // Series refill threads read entries while the GUI thread may change them; every entry is
     // one atomic word, so a point drawn across a change carries either colour.
-    [[nodiscard]] std::uint32_t Get(int entry) const noexcept {
-        return entries_[Slot(entry)].load(std::memory_order_relaxed);
+    [[nodiscard]] Color Get(int entry) const noexcept {
+        return Color::FromBgrWord(entries_[Slot(entry)].load(std::memory_order_relaxed));
     }
-    void Set(int entry, std::uint32_t color) noexcept {
-        entries_[Slot(entry)].store(color, std::memory_order_relaxed);
+    void Set(int entry, Color color) noexcept {
+        entries_[Slot(entry)].store(color.ToBgrWord(), std::memory_order_relaxed);
+    }
+    // The entry's word as the file stores it, top byte included.
+    [[nodiscard]] std::uint32_t Word(int entry) const noexcept {
+        return entries_[Slot(entry)].load(std::memory_order_relaxed);
     }
 
     [[nodiscard]] ColorFileImage ToBytes() const noexcept;

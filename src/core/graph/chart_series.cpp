@@ -15,7 +15,7 @@ void ChartSeries::Clear() {
     points_.clear();
 }
 
-void ChartSeries::Append(double axis, std::uint32_t color) {
+void ChartSeries::Append(double axis, Color color) {
     const std::lock_guard lock(mutex_);
     points_.push_back({static_cast<float>(axis), color});
 }
@@ -36,7 +36,7 @@ double ChartSeries::Value(std::size_t index) const {
     return points_.at(index).Axis;
 }
 
-std::uint32_t ChartSeries::PointColor(std::size_t index) const {
+Color ChartSeries::PointColor(std::size_t index) const {
     const std::lock_guard lock(mutex_);
     return points_.at(index).Color;
 }

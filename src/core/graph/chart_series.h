@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/color.h"
 #include "graph/series_kind.h"
 
 namespace volt {
@@ -24,7 +25,7 @@ namespace volt {
 // finer than one pixel or the last shown digit of a value read back through AxisToValue.
 struct ChartPoint {
     float Axis = 0.0F;
-    std::uint32_t Color = 0;  // ColorScheme encoding (0x00BBGGRR)
+    volt::Color Color;
 
     friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
@@ -49,14 +50,14 @@ class ChartSeries {
 
     // GUI thread.
     void Clear();
-    void Append(double axis, std::uint32_t color);
+    void Append(double axis, Color color);
     // The series' visibility, and the visibility it takes when a running refill installs.
     void SetVisible(bool visible);
 
     // Any thread.
     [[nodiscard]] std::size_t PointCount() const;
     [[nodiscard]] double Value(std::size_t index) const;  // index < PointCount()
-    [[nodiscard]] std::uint32_t PointColor(std::size_t index) const;
+    [[nodiscard]] Color PointColor(std::size_t index) const;
     // Voltage points read "   " + TimeText(index + 1) + "   "; the other kinds carry none.
     [[nodiscard]] std::string Label(std::size_t index) const;
     [[nodiscard]] bool Visible() const;

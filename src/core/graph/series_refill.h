@@ -26,7 +26,7 @@ struct RefillSnapshot {
     std::int32_t Max = 0;
     bool Smoothing = false;    // kinds 0 and 3
     std::int32_t Limit = 0;    // kinds 4 to 6: the limit drawn on every sample
-    std::uint32_t Color = 0;   // every point of the refill carries it
+    volt::Color Color;         // every point of the refill carries it
     std::int32_t Samples = 0;  // SampleCount at the start: the point list is reserved for it
 };
 

@@ -11,7 +11,7 @@ constexpr auto kFrameCapacity = static_cast<std::int32_t>(FrameScanner::kFrameBu
 }  // namespace
 
 FrameScanner::FrameScanner(FrameSink& sink, std::int32_t& rxLedCountdown) noexcept
-    : sink_(sink), RxLedCountdown_(rxLedCountdown) {}
+    : sink_(sink), rxLedCountdown_(rxLedCountdown) {}
 
 void FrameScanner::ComPortRxChar(std::span<const std::uint8_t> bytes) {
     do {
@@ -23,82 +23,82 @@ void FrameScanner::ComPortRxChar(std::span<const std::uint8_t> bytes) {
 
 void FrameScanner::ReceivePass(std::span<const std::uint8_t> bytes) {
     // Every event reloads the watchdog, whatever it brings: noise keeps the link alive too.
-    LinkWatchdog_ = kWatchdogTicks;
+    linkWatchdog_ = kWatchdogTicks;
     for (const std::uint8_t byte : bytes) {
-        if (RxCount_ >= kRingSize) {
+        if (rxCount_ >= kRingSize) {
             // A full ring drops the byte unseen: it does not count as a brace either.
             continue;
         }
-        RxRing_[RxWriteIndex_] = byte;
-        RxWriteIndex_ = (RxWriteIndex_ + 1) % kRingSize;
-        ++RxCount_;
+        rxRing_[rxWriteIndex_] = byte;
+        rxWriteIndex_ = (rxWriteIndex_ + 1) % kRingSize;
+        ++rxCount_;
         if (byte == kFrameStart || byte == kFrameEnd) {
-            LinkActive_ = true;
+            linkActive_ = true;
         }
     }
     ExtractInData();
-    if (RxLedCountdown_ < kRxLedBlinkBusy) {
-        RxLedCountdown_ = kRxLedBlinkStart;
+    if (rxLedCountdown_ < kRxLedBlinkBusy) {
+        rxLedCountdown_ = kRxLedBlinkStart;
     }
 }
 
 void FrameScanner::ConsumeByte() noexcept {
-    RxReadIndex_ = (RxReadIndex_ + 1) % kRingSize;
-    --RxCount_;
+    rxReadIndex_ = (rxReadIndex_ + 1) % kRingSize;
+    --rxCount_;
 }
 
 void FrameScanner::StoreByte(std::uint8_t byte) noexcept {
     // Payload beyond the buffer is dropped; the frame still ends at its '}'.
-    if (FrameLength_ < kFrameCapacity) {
-        FrameBuffer_[FrameLength_] = byte;
-        ++FrameLength_;
+    if (frameLength_ < kFrameCapacity) {
+        frameBuffer_[frameLength_] = byte;
+        ++frameLength_;
     }
 }
 
 void FrameScanner::ExtractInData() {
-    if (RxCount_ <= 0) {
+    if (rxCount_ <= 0) {
         return;
     }
-    if (!FrameOpen_) {
+    if (!frameOpen_) {
         // Bytes outside a frame are thrown away.
-        while (RxCount_ > 0 && PeekByte() != kFrameStart) {
+        while (rxCount_ > 0 && PeekByte() != kFrameStart) {
             ConsumeByte();
         }
-        if (RxCount_ == 0) {
+        if (rxCount_ == 0) {
             return;
         }
         // The '{' is the first byte stored. Even when the '}' is already in the ring the frame
         // is only handed over by the next event's scan.
-        FrameLength_ = 0;
-        while (RxCount_ > 0 && PeekByte() != kFrameEnd) {
+        frameLength_ = 0;
+        while (rxCount_ > 0 && PeekByte() != kFrameEnd) {
             StoreByte(PeekByte());
             ConsumeByte();
         }
-        FrameOpen_ = true;
+        frameOpen_ = true;
         return;
     }
 
     // A '{' inside an open frame is payload: a frame that lost its '}' runs on into the next.
-    while (RxCount_ > 0 && PeekByte() != kFrameEnd) {
+    while (rxCount_ > 0 && PeekByte() != kFrameEnd) {
         StoreByte(PeekByte());
         ConsumeByte();
     }
-    if (RxCount_ == 0) {
+    if (rxCount_ == 0) {
         return;
     }
     // The '}' stays in the ring; the next hunt discards it.
-    const bool fits = FrameLength_ < kFrameCapacity;
+    const bool fits = frameLength_ < kFrameCapacity;
     if (fits) {
-        FrameBuffer_[FrameLength_] = kFrameEnd;
-        ++FrameLength_;
+        frameBuffer_[frameLength_] = kFrameEnd;
+        ++frameLength_;
     }
-    const auto length = static_cast<std::size_t>(FrameLength_);
+    const auto length = static_cast<std::size_t>(frameLength_);
     // The scanner is back in the hunting phase before the hand-over, so a decoder that throws or
     // runs the event loop finds it consistent. A frame with no room left for its '}' is dropped.
-    FrameLength_ = 0;
-    FrameOpen_ = false;
+    frameLength_ = 0;
+    frameOpen_ = false;
     if (fits) {
-        sink_.DecodeFrame(std::span<const std::uint8_t>(FrameBuffer_).first(length));
+        sink_.DecodeFrame(std::span<const std::uint8_t>(frameBuffer_).first(length));
     }
 }
 

@@ -43,40 +43,40 @@ class FrameScanner {
     void ComPortRxChar(std::span<const std::uint8_t> bytes);
 
     // Link supervision.
-    [[nodiscard]] bool LinkActive() const noexcept { return LinkActive_; }
-    void ClearLinkActive() noexcept { LinkActive_ = false; }
-    [[nodiscard]] std::int32_t LinkWatchdog() const noexcept { return LinkWatchdog_; }
-    void SetLinkWatchdog(std::int32_t ticks) noexcept { LinkWatchdog_ = ticks; }
+    [[nodiscard]] bool LinkActive() const noexcept { return linkActive_; }
+    void ClearLinkActive() noexcept { linkActive_ = false; }
+    [[nodiscard]] std::int32_t LinkWatchdog() const noexcept { return linkWatchdog_; }
+    void SetLinkWatchdog(std::int32_t ticks) noexcept { linkWatchdog_ = ticks; }
 
     // Read-only view of the ring and the scanner phase.
     [[nodiscard]] const std::array<std::uint8_t, kRingBytes>& RxRing() const noexcept {
-        return RxRing_;
+        return rxRing_;
     }
-    [[nodiscard]] std::int32_t RxWriteIndex() const noexcept { return RxWriteIndex_; }
-    [[nodiscard]] std::int32_t RxReadIndex() const noexcept { return RxReadIndex_; }
-    [[nodiscard]] std::int32_t RxCount() const noexcept { return RxCount_; }
-    [[nodiscard]] std::int32_t FrameLength() const noexcept { return FrameLength_; }
-    [[nodiscard]] bool FrameOpen() const noexcept { return FrameOpen_; }
+    [[nodiscard]] std::int32_t RxWriteIndex() const noexcept { return rxWriteIndex_; }
+    [[nodiscard]] std::int32_t RxReadIndex() const noexcept { return rxReadIndex_; }
+    [[nodiscard]] std::int32_t RxCount() const noexcept { return rxCount_; }
+    [[nodiscard]] std::int32_t FrameLength() const noexcept { return frameLength_; }
+    [[nodiscard]] bool FrameOpen() const noexcept { return frameOpen_; }
 
   private:
     void ReceivePass(std::span<const std::uint8_t> bytes);
     void ExtractInData();
-    [[nodiscard]] std::uint8_t PeekByte() const noexcept { return RxRing_[RxReadIndex_]; }
+    [[nodiscard]] std::uint8_t PeekByte() const noexcept { return rxRing_[rxReadIndex_]; }
     void ConsumeByte() noexcept;
     void StoreByte(std::uint8_t byte) noexcept;
 
     FrameSink& sink_;
-    std::int32_t& RxLedCountdown_;
+    std::int32_t& rxLedCountdown_;
 
-    std::array<std::uint8_t, kRingBytes> RxRing_{};
-    std::int32_t RxWriteIndex_ = 0;
-    std::int32_t RxReadIndex_ = 0;
-    std::int32_t RxCount_ = 0;
-    std::array<std::uint8_t, kFrameBufferBytes> FrameBuffer_{};
-    std::int32_t FrameLength_ = 0;
-    bool FrameOpen_ = false;
-    bool LinkActive_ = false;
-    std::int32_t LinkWatchdog_ = 0;
+    std::array<std::uint8_t, kRingBytes> rxRing_{};
+    std::int32_t rxWriteIndex_ = 0;
+    std::int32_t rxReadIndex_ = 0;
+    std::int32_t rxCount_ = 0;
+    std::array<std::uint8_t, kFrameBufferBytes> frameBuffer_{};
+    std::int32_t frameLength_ = 0;
+    bool frameOpen_ = false;
+    bool linkActive_ = false;
+    std::int32_t linkWatchdog_ = 0;
 };
 
 }  // namespace volt

@@ -9,7 +9,7 @@ namespace volt {
 
 PortSearch::PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost)
     : ports_(ports), scanner_(scanner), linkLost_(linkLost) {
-    ports_.ReadPortList(PortList_);
+    ports_.ReadPortList(portList_);
 }
 
 std::optional<int> PortSearch::Timer1Timer() {
@@ -17,8 +17,8 @@ std::optional<int> PortSearch::Timer1Timer() {
     if (scanner_.LinkActive()) {
         lamp = SetLinkLamp(kLinkOn);
     } else {
-        if (ProbeDwell_ > 0) {
-            --ProbeDwell_;
+        if (probeDwell_ > 0) {
+            --probeDwell_;
         } else {
             ProbeStep();
         }
@@ -36,9 +36,9 @@ std::optional<int> PortSearch::Timer1Timer() {
 }
 
 void PortSearch::ProbeStep() {
-    if (PortIndex_ < static_cast<std::int32_t>(PortList_.size())) {
-        ProbeDwell_ = kProbeDwellTicks;
-        const std::string& port = PortList_[static_cast<std::size_t>(PortIndex_)];
+    if (portIndex_ < static_cast<std::int32_t>(portList_.size())) {
+        probeDwell_ = kProbeDwellTicks;
+        const std::string& port = portList_[static_cast<std::size_t>(portIndex_)];
         if (ports_.ProbePort(port)) {
             ports_.ClosePort();
             ports_.SetPortName(port);
@@ -46,12 +46,12 @@ void PortSearch::ProbeStep() {
             // all the same, so the next probe step tries the next port, not this one again.
             static_cast<void>(ports_.OpenPort());
         }
-        ++PortIndex_;
+        ++portIndex_;
         return;
     }
     // The list is exhausted (or empty): read it afresh and probe its first entry next tick.
-    ports_.ReadPortList(PortList_);
-    PortIndex_ = 0;
+    ports_.ReadPortList(portList_);
+    portIndex_ = 0;
     ports_.ClosePort();
 }
 
@@ -59,21 +59,21 @@ void PortSearch::LinkLost() {
     linkLost_.LinkLost();
     ports_.ClosePort();
     scanner_.ClearLinkActive();
-    ProbeDwell_ = 0;
+    probeDwell_ = 0;
     scanner_.SetLinkWatchdog(0);
     // PortIndex stays: the search goes on with the port after the one that was linked.
 }
 
 int PortSearch::ShowLinkLamp() noexcept {
-    LinkLamp_ = scanner_.LinkActive() ? kLinkOn : kLinkOff;
-    return LinkLamp_;
+    linkLamp_ = scanner_.LinkActive() ? kLinkOn : kLinkOff;
+    return linkLamp_;
 }
 
 std::optional<int> PortSearch::SetLinkLamp(int entry) noexcept {
-    if (LinkLamp_ == entry) {
+    if (linkLamp_ == entry) {
         return std::nullopt;
     }
-    LinkLamp_ = entry;
+    linkLamp_ = entry;
     return entry;
 }
 

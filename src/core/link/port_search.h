@@ -32,11 +32,11 @@ class PortSearch {
     // window is shown, the colours were edited).
     [[nodiscard]] int ShowLinkLamp() noexcept;
 
-    [[nodiscard]] const std::vector<std::string>& PortList() const noexcept { return PortList_; }
-    [[nodiscard]] std::int32_t PortIndex() const noexcept { return PortIndex_; }
-    [[nodiscard]] std::int32_t ProbeDwell() const noexcept { return ProbeDwell_; }
+    [[nodiscard]] const std::vector<std::string>& PortList() const noexcept { return portList_; }
+    [[nodiscard]] std::int32_t PortIndex() const noexcept { return portIndex_; }
+    [[nodiscard]] std::int32_t ProbeDwell() const noexcept { return probeDwell_; }
     // 0 until the first tick or ShowLinkLamp has coloured the lamp.
-    [[nodiscard]] int LinkLamp() const noexcept { return LinkLamp_; }
+    [[nodiscard]] int LinkLamp() const noexcept { return linkLamp_; }
 
   private:
     void ProbeStep();
@@ -47,10 +47,10 @@ class PortSearch {
     FrameScanner& scanner_;
     LinkLostSink& linkLost_;
 
-    std::vector<std::string> PortList_;
-    std::int32_t PortIndex_ = 0;
-    std::int32_t ProbeDwell_ = 0;
-    int LinkLamp_ = 0;
+    std::vector<std::string> portList_;
+    std::int32_t portIndex_ = 0;
+    std::int32_t probeDwell_ = 0;
+    int linkLamp_ = 0;
 };
 
 }  // namespace volt

@@ -8,7 +8,7 @@ constexpr std::int32_t kGreenAt = 20;
 
 }  // namespace
 
-std::optional<std::uint32_t> RxLedTick(std::int32_t& RxLedCountdown) noexcept {
+std::optional<Color> RxLedTick(std::int32_t& RxLedCountdown) noexcept {
     if (RxLedCountdown <= 0) {
         return std::nullopt;
     }

@@ -14,14 +14,14 @@ FrameDecoder::FrameDecoder(ChannelSink& sink, BatteryTypeNames& names,
 
 void FrameDecoder::DecodeFrame(std::span<const std::uint8_t> frame) {
     // A frame that arrives while the recording tick runs is dropped, not queued.
-    const BusyGuard busy(DecoderBusy_);
-    if (!busy.Acquired() || !RunEnabled_ || frame.empty()) {
+    const BusyGuard busy(decoderBusy_);
+    if (!busy.Acquired() || !runEnabled_ || frame.empty()) {
         return;
     }
     // Copied and masked before anything is applied: the sink may run the event loop, which can
     // reuse the framing's buffer.
-    const DecodedFrame decoded = DecodeFrameBytes(frame, OldLayoutEnabled_);
-    const FrameLayout lengthLayout = SelectFrameLayout(frame.size(), OldLayoutEnabled_);
+    const DecodedFrame decoded = DecodeFrameBytes(frame, oldLayoutEnabled_);
+    const FrameLayout lengthLayout = SelectFrameLayout(frame.size(), oldLayoutEnabled_);
     if (lengthLayout == FrameLayout::Ignored) {
         return;
     }
@@ -29,11 +29,11 @@ void FrameDecoder::DecodeFrame(std::span<const std::uint8_t> frame) {
     // The length alone tells the charger model, so a frame rejected for its values still counts
     // as a length change; only its readings are kept away from the channels.
     const auto length = static_cast<std::int32_t>(frame.size());
-    if (length != LastFrameLength_) {
+    if (length != lastFrameLength_) {
         const bool twoChannel = lengthLayout == FrameLayout::TwoChannel;
         const char* file = twoChannel ? kTwoChannelNamesFile : kSingleChannelNamesFile;
         LoadBatteryTypeNames(names_, std::filesystem::path(applicationDirectory_ + file));
-        LastFrameLength_ = length;
+        lastFrameLength_ = length;
         sink_.ShowChannel2(twoChannel);
     }
     if (decoded.Layout == FrameLayout::Rejected) {

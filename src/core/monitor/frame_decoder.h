@@ -27,22 +27,22 @@ class FrameDecoder final : public FrameSink {
     void DecodeFrame(std::span<const std::uint8_t> frame) override;
 
     // Shared with the recording tick, which takes it with a BusyGuard.
-    [[nodiscard]] BusyFlag& DecoderBusy() noexcept { return DecoderBusy_; }
+    [[nodiscard]] BusyFlag& DecoderBusy() noexcept { return decoderBusy_; }
 
-    [[nodiscard]] bool RunEnabled() const noexcept { return RunEnabled_; }
-    void SetRunEnabled(bool enabled) noexcept { RunEnabled_ = enabled; }
-    [[nodiscard]] bool OldLayoutEnabled() const noexcept { return OldLayoutEnabled_; }
-    void SetOldLayoutEnabled(bool enabled) noexcept { OldLayoutEnabled_ = enabled; }
-    [[nodiscard]] std::int32_t LastFrameLength() const noexcept { return LastFrameLength_; }
+    [[nodiscard]] bool RunEnabled() const noexcept { return runEnabled_; }
+    void SetRunEnabled(bool enabled) noexcept { runEnabled_ = enabled; }
+    [[nodiscard]] bool OldLayoutEnabled() const noexcept { return oldLayoutEnabled_; }
+    void SetOldLayoutEnabled(bool enabled) noexcept { oldLayoutEnabled_ = enabled; }
+    [[nodiscard]] std::int32_t LastFrameLength() const noexcept { return lastFrameLength_; }
 
   private:
     ChannelSink& sink_;
     BatteryTypeNames& names_;
     std::string applicationDirectory_;
-    BusyFlag DecoderBusy_;
-    bool RunEnabled_ = true;
-    bool OldLayoutEnabled_ = false;
-    std::int32_t LastFrameLength_ = 0;  // 0 at start: the first accepted frame is a change
+    BusyFlag decoderBusy_;
+    bool runEnabled_ = true;
+    bool oldLayoutEnabled_ = false;
+    std::int32_t lastFrameLength_ = 0;  // 0 at start: the first accepted frame is a change
 };
 
 }  // namespace volt

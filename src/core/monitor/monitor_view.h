@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "appearance/color_scheme.h"
+#include "common/color.h"
 
 namespace volt {
 
@@ -21,17 +22,17 @@ struct ChannelButtonLook {
     friend bool operator==(const ChannelButtonLook&, const ChannelButtonLook&) = default;
 };
 
-// The RUN button RunBtn. Font colours are RGB (0xRRGGBB), not the colour-table encoding.
-inline constexpr std::uint32_t kRunOnFontRgb = 0x0000FF;   // blue
-inline constexpr std::uint32_t kRunOffFontRgb = 0x808080;  // grey
-inline constexpr int kLiveOnPanelLeft = 128;               // px, when RUN is switched off
+// The RUN button RunBtn.
+inline constexpr Color kRunOnFont{0, 0, 255};       // blue
+inline constexpr Color kRunOffFont{128, 128, 128};  // grey
+inline constexpr int kLiveOnPanelLeft = 128;        // px, when RUN is switched off
 inline constexpr int kLiveOnPanelTop = 8;
 
 struct RunButtonLook {
     int ColorEntry = kRunOn;
     bool Lowered = true;
     std::string_view Caption = "On";
-    std::uint32_t FontRgb = kRunOnFontRgb;
+    Color Font = kRunOnFont;
     bool HideLiveOnPanel = true;  // on: LiveOnPanel hidden; off: left as it is
 
     friend bool operator==(const RunButtonLook&, const RunButtonLook&) = default;

@@ -163,9 +163,9 @@ void RunTracker::GrapMainTimerTimer() {
 
 RunButtonLook RunTracker::RunButton() const noexcept {
     if (runEnabled_) {
-        return {kRunOn, true, "On", kRunOnFontRgb, true};
+        return {kRunOn, true, "On", kRunOnFont, true};
     }
-    return {kRunOff, false, "Off", kRunOffFontRgb, false};
+    return {kRunOff, false, "Off", kRunOffFont, false};
 }
 
 void RunTracker::RunBtnMouseDown(MouseButton button, bool ctrlHeld) {

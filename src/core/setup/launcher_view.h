@@ -5,20 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/color.h"
 #include "setup/setup_layout.h"
 
 namespace volt::setup {
 
-struct Rgb {
-    std::uint8_t R = 0;
-    std::uint8_t G = 0;
-    std::uint8_t B = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-inline constexpr Rgb kCaptionRest{255, 255, 0};   // yellow
-inline constexpr Rgb kCaptionHover{0, 255, 0};    // green, pointer over the caption
-inline constexpr Rgb kCaptionPressed{0, 0, 255};  // blue, mouse button held on the caption
+inline constexpr Color kCaptionRest{255, 255, 0};   // yellow
+inline constexpr Color kCaptionHover{0, 255, 0};    // green, pointer over the caption
+inline constexpr Color kCaptionPressed{0, 0, 255};  // blue, mouse button held on the caption
 
 // The three captions of the menu panel ml.
 enum class MenuCaption { InstallVoltaris /* a2 */, InstallDriver /* a3 */, Exit /* a4 */ };
@@ -39,7 +33,7 @@ class LauncherView {
     virtual void PlaceMenu(Point topLeft) = 0;
     virtual void ShowBanner() = 0;
 
-    virtual void SetCaptionColour(MenuCaption caption, Rgb colour) = 0;
+    virtual void SetCaptionColour(MenuCaption caption, Color colour) = 0;
     // A modal message box; returns when the user has dismissed it.
     virtual void ShowMessage(std::string_view text) = 0;
     virtual void CloseWindow() = 0;

@@ -126,11 +126,11 @@ void SetupLauncher::a2MouseLeave(MenuCaption caption) {
     SetColour(caption, kCaptionRest);
 }
 
-Rgb SetupLauncher::CaptionColour(MenuCaption caption) const noexcept {
+Color SetupLauncher::CaptionColour(MenuCaption caption) const noexcept {
     return captionColours_[Index(caption)];
 }
 
-void SetupLauncher::SetColour(MenuCaption caption, Rgb colour) {
+void SetupLauncher::SetColour(MenuCaption caption, Color colour) {
     captionColours_[Index(caption)] = colour;
     view_.SetCaptionColour(caption, colour);
 }

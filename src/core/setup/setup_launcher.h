@@ -63,11 +63,11 @@ class SetupLauncher {
     [[nodiscard]] std::int32_t RestartCountdown() const noexcept { return restartCountdown_; }
     [[nodiscard]] bool DriverRequested() const noexcept { return driverRequested_ != 0; }
     [[nodiscard]] bool BannerVisible() const noexcept { return bannerVisible_; }
-    [[nodiscard]] Rgb CaptionColour(MenuCaption caption) const noexcept;
+    [[nodiscard]] Color CaptionColour(MenuCaption caption) const noexcept;
 
   private:
     void PlaceElements(const SetupLayout& layout);
-    void SetColour(MenuCaption caption, Rgb colour);
+    void SetColour(MenuCaption caption, Color colour);
 
     LauncherView& view_;
     LauncherPlatform& platform_;
@@ -77,7 +77,7 @@ class SetupLauncher {
     bool bannerVisible_ = false;
     bool shown_ = false;
     Size laidOutFor_{};  // the window size of the last layout
-    std::array<Rgb, kMenuCaptionCount> captionColours_{kCaptionRest, kCaptionRest, kCaptionRest};
+    std::array<Color, kMenuCaptionCount> captionColours_{kCaptionRest, kCaptionRest, kCaptionRest};
 };
 
 }  // namespace volt::setup

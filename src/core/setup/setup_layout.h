@@ -1,19 +1,9 @@
 #pragma once
 // Where the launcher's picture, restart banner and menu sit in a window of a given size.
 
+#include "common/geometry.h"
+
 namespace volt::setup {
-
-struct Point {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    int Width = 0;
-    int Height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
 
 inline constexpr Size kDesignClientSize{993, 654};  // pixels, before the window is shown
 inline constexpr Size kPictureSize{400, 183};       // pixels, the picture il

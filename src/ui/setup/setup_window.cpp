@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <cstddef>
 
+#include "ui/common/qt_color.h"
 #include "ui/setup/caption_label.h"
 
 namespace volt::setup {
@@ -27,10 +28,6 @@ constexpr const char* kMessageTitle = "Setup";
 
 [[nodiscard]] QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-[[nodiscard]] QColor ToQColor(Rgb colour) {
-    return {colour.R, colour.G, colour.B};
 }
 
 void PaintBackground(QWidget& widget, const QColor& colour) {
@@ -76,29 +73,29 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     PaintBackground(*this, kNavy);
     resize(kDesignClientSize.Width, kDesignClientSize.Height);
 
-    il_ = new QLabel(this);
-    il_->setObjectName(QStringLiteral("il"));
-    il_->setFixedSize(kPictureSize.Width, kPictureSize.Height);
-    il_->setPixmap(QPixmap(QString::fromLatin1(kPictureResource)));
+    il = new QLabel(this);
+    il->setObjectName(QStringLiteral("il"));
+    il->setFixedSize(kPictureSize.Width, kPictureSize.Height);
+    il->setPixmap(QPixmap(QString::fromLatin1(kPictureResource)));
 
-    ml_ = new QWidget(this);
-    ml_->setObjectName(QStringLiteral("ml"));
-    ml_->setFixedSize(kMenuSize.Width, kMenuSize.Height);
-    PaintBackground(*ml_, kNavy);
+    ml = new QWidget(this);
+    ml->setObjectName(QStringLiteral("ml"));
+    ml->setFixedSize(kMenuSize.Width, kMenuSize.Height);
+    PaintBackground(*ml, kNavy);
     AddCaption(MenuCaption::InstallVoltaris, QStringLiteral("Install VOLTARIS"), kCaptionTops[0]);
     AddCaption(MenuCaption::InstallDriver, QStringLiteral("Install USB Driver"), kCaptionTops[1]);
     AddCaption(MenuCaption::Exit, QStringLiteral("Exit"), kCaptionTops[2]);
 
     // In a face wider than the one the banner was sized for, its text wraps rather than being cut.
-    bl_ = new QLabel(ToQString(kRestartBannerText), this);
-    bl_->setObjectName(QStringLiteral("bl"));
-    bl_->setFixedSize(kBannerSize.Width, kBannerSize.Height);
-    bl_->setAlignment(Qt::AlignCenter);
-    bl_->setWordWrap(true);
-    bl_->setFont(BannerFont());
-    PaintBackground(*bl_, kNavy);
-    SetTextColour(*bl_, kBannerText);
-    bl_->hide();
+    bl = new QLabel(ToQString(kRestartBannerText), this);
+    bl->setObjectName(QStringLiteral("bl"));
+    bl->setFixedSize(kBannerSize.Width, kBannerSize.Height);
+    bl->setAlignment(Qt::AlignCenter);
+    bl->setWordWrap(true);
+    bl->setFont(BannerFont());
+    PaintBackground(*bl, kNavy);
+    SetTextColour(*bl, kBannerText);
+    bl->hide();
 
     connect(captions_[0], &CaptionLabel::Clicked, this, [this] { launcher_.a2Click(); });
     connect(captions_[1], &CaptionLabel::Clicked, this, [this] { launcher_.a3Click(); });
@@ -113,7 +110,7 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
 }
 
 CaptionLabel* TSetupF::AddCaption(MenuCaption caption, const QString& text, int top) {
-    auto* label = new CaptionLabel(text, ml_);
+    auto* label = new CaptionLabel(text, ml);
     label->setObjectName(QStringLiteral("a%1").arg(static_cast<int>(caption) + 2));
     label->setGeometry(kCaptionLeft, top, kCaptionSize.Width, kCaptionSize.Height);
     label->setFont(CaptionFont());
@@ -170,21 +167,21 @@ Size TSetupF::ScreenSize() const {
 }
 
 void TSetupF::PlaceBanner(Point topLeft) {
-    bl_->move(topLeft.X, topLeft.Y);
+    bl->move(topLeft.X, topLeft.Y);
 }
 void TSetupF::PlacePicture(Point topLeft) {
-    il_->move(topLeft.X, topLeft.Y);
+    il->move(topLeft.X, topLeft.Y);
 }
 void TSetupF::PlaceMenu(Point topLeft) {
-    ml_->move(topLeft.X, topLeft.Y);
+    ml->move(topLeft.X, topLeft.Y);
 }
 
 void TSetupF::ShowBanner() {
-    bl_->show();
-    bl_->raise();
+    bl->show();
+    bl->raise();
 }
 
-void TSetupF::SetCaptionColour(MenuCaption caption, Rgb colour) {
+void TSetupF::SetCaptionColour(MenuCaption caption, Color colour) {
     SetTextColour(*Caption(caption), ToQColor(colour));
 }
 

@@ -22,10 +22,6 @@ class TSetupF final : public QWidget, private LauncherView {
     explicit TSetupF(LauncherPlatform& platform, QWidget* parent = nullptr);
 
     [[nodiscard]] SetupLauncher& Launcher() noexcept { return launcher_; }
-    [[nodiscard]] QLabel* Picture() const noexcept { return il_; }
-    [[nodiscard]] QLabel* Banner() const noexcept { return bl_; }
-    [[nodiscard]] QWidget* Menu() const noexcept { return ml_; }
-    [[nodiscard]] CaptionLabel* Caption(MenuCaption caption) const noexcept;
 
   Q_SIGNALS:
     // The window has closed; the launcher ends.
@@ -37,6 +33,7 @@ class TSetupF final : public QWidget, private LauncherView {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    [[nodiscard]] CaptionLabel* Caption(MenuCaption caption) const noexcept;
     CaptionLabel* AddCaption(MenuCaption caption, const QString& text, int top);
 
     void MoveWindow(Point topLeft) override;
@@ -47,14 +44,14 @@ class TSetupF final : public QWidget, private LauncherView {
     void PlacePicture(Point topLeft) override;
     void PlaceMenu(Point topLeft) override;
     void ShowBanner() override;
-    void SetCaptionColour(MenuCaption caption, Rgb colour) override;
+    void SetCaptionColour(MenuCaption caption, Color colour) override;
     void ShowMessage(std::string_view text) override;
     void CloseWindow() override;
 
     SetupLauncher launcher_;
-    QLabel* il_ = nullptr;
-    QLabel* bl_ = nullptr;
-    QWidget* ml_ = nullptr;
+    QLabel* il = nullptr;
+    QLabel* bl = nullptr;
+    QWidget* ml = nullptr;
     std::array<CaptionLabel*, kMenuCaptionCount> captions_{};
     QTimer Timer1;
     WindowTitleServer titleServer_;
