@@ -9,9 +9,7 @@
 #include "monitor/channel_sink.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/frame_encoder.h"
-
-// Defined with the counting operator new in count_allocations.cpp.
-long AllocationCount() noexcept;
+#include "support/count_allocations.h"
 
 namespace volt {
 namespace {

@@ -10,8 +10,7 @@
 #include "graph/graph_model.h"
 #include "graph/limit_settings.h"
 #include "graph/sample_recording.h"
-
-long LiveAllocatedBytes() noexcept;
+#include "support/count_allocations.h"
 
 namespace volt {
 namespace {

@@ -2,6 +2,11 @@
 # with VOLT_WERROR.
 function(volt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  # GCC 12 at -O3 reports -Wrestrict on plain std::string concatenation inside libstdc++ (GCC bug
+  # 105651, fixed in 13): a false positive in code that is not ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VOLT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

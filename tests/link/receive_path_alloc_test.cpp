@@ -11,24 +11,7 @@
 #include "monitor/channel_sink.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/frame_encoder.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/count_allocations.h"
 
 namespace volt {
 namespace {
@@ -68,13 +51,13 @@ TEST(ReceivePath, AllocatesNothingPerFrame) {
     scanner.ComPortRxChar({});
     ASSERT_EQ(sink.updates, 2);
 
-    const long before = g_allocations.load();
+    const long before = AllocationCount();
     for (std::size_t at = 120; at < stream.size(); at += 13) {
         scanner.ComPortRxChar(
             std::span(stream).subspan(at, std::min<std::size_t>(13, stream.size() - at)));
     }
     scanner.ComPortRxChar({});
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(sink.updates, 400);
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "support/count_allocations.h"
+
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_liveBytes{0};
@@ -17,7 +19,6 @@ long AllocationCount() noexcept {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
-// Bytes requested through operator new and not yet deleted.
 long LiveAllocatedBytes() noexcept {
     return g_liveBytes.load(std::memory_order_relaxed);
 }
