@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/battery_type_names.h"
 #include "graph/run_title.h"
 #include "monitor/frame_decoder.h"
+#include "monitor/frame_encoder.h"
 #include "monitor/run_tracker.h"
 #include "support/fake_windows.h"
 #include "support/recording_channel_sink.h"
@@ -187,6 +190,19 @@ TEST_F(RunTrackerTest, IdleChannelHandsSelectionToTheRecordingOne) {
     EXPECT_EQ(tracker.SelectedChannel(), 0);
     Frame(0, 0);  // the other channel no longer records: the selection stays
     EXPECT_EQ(tracker.SelectedChannel(), 0);
+}
+
+// A single-channel charger hides the channel-2 controls, a two-channel one shows them again.
+TEST_F(RunTrackerTest, ChannelTwoControlsFollowTheDecodedLayout) {
+    FrameDecoder decoder(tracker, names, "");
+    tracker.AttachDecoder(decoder);
+    decoder.SetOldLayoutEnabled(true);
+    decoder.DecodeFrame(EncodeSingleChannelFrame(ChannelReading{}));
+    decoder.DecodeFrame(EncodeTwoChannelFrame(ChannelReading{}, ChannelReading{}));
+    std::vector<std::string> shown;
+    std::copy_if(view.Log.begin(), view.Log.end(), std::back_inserter(shown),
+                 [](const std::string& call) { return call.starts_with("ShowChannel2"); });
+    EXPECT_EQ(shown, (std::vector<std::string>{"ShowChannel2(false)", "ShowChannel2(true)"}));
 }
 
 TEST(RunTrackerReset, LinkLostResetIsTheFixedChannelSinkSequence) {

@@ -129,6 +129,9 @@ class FakeMonitorView final : public MonitorView {
     void ShowLiveOnPanel(int left, int top) override {
         Log.push_back("ShowLiveOnPanel(" + std::to_string(left) + "," + std::to_string(top) + ")");
     }
+    void ShowChannel2(bool visible) override {
+        Log.push_back(std::string("ShowChannel2(") + (visible ? "true" : "false") + ")");
+    }
 
     [[nodiscard]] FakeGraphWindow& Window(std::size_t i) { return *Windows.at(i); }
 

@@ -71,7 +71,15 @@ std::uint64_t ChartSeries::BeginRefill(bool visibleAtEnd) {
         visible_ = false;
         visibleAtEnd_ = visibleAtEnd;
         SetLiveLocked(false);
+        refillFailed_ = false;
         return ++generation_;
+    }
+}
+
+void ChartSeries::RefillFailed(std::uint64_t generation) {
+    const std::lock_guard lock(mutex_);
+    if (generation == generation_) {
+        refillFailed_ = true;
     }
 }
 

@@ -34,6 +34,7 @@ static_assert(sizeof(ChartPoint) == 8);
 // What a live append found under the series' lock.
 enum class LiveAppend {
     Skipped,       // a refill of the series is running: the sample is left to it
+    RefillFailed,  // the newest refill ran out of memory: the caller starts a new one
     Widened,       // the range was recomputed: the caller starts a refill
     AlreadyDrawn,  // an installing refill reached this sample first
     Added,
@@ -79,7 +80,7 @@ class ChartSeries {
     LiveAppend AppendLive(std::int32_t timeIndex, Widen&& widen, Make&& make) {
         const std::lock_guard lock(mutex_);
         if (!live_) {
-            return LiveAppend::Skipped;
+            return refillFailed_ ? LiveAppend::RefillFailed : LiveAppend::Skipped;
         }
         if (widen()) {
             return LiveAppend::Widened;
@@ -95,6 +96,10 @@ class ChartSeries {
     // returns the refill's generation; visibleAtEnd is what the install shows.
     [[nodiscard]] std::uint64_t BeginRefill(bool visibleAtEnd);
     [[nodiscard]] bool IsNewestRefill(std::uint64_t generation) const;
+    // Refill thread: the refill of this generation could not allocate its points. When it is
+    // still the newest, the series stays not live and the next live append asks for a new one,
+    // so one failed allocation does not blank the curve for the rest of the run.
+    void RefillFailed(std::uint64_t generation);
     // Install (refill thread): when generation is still the newest, runs finish(points) under
     // the lock (the refill draws the samples appended since its walk ended and swaps its list
     // in), then makes the series live and gives it the visibility asked for. False when a newer
@@ -121,6 +126,7 @@ class ChartSeries {
     bool visible_ = false;
     bool visibleAtEnd_ = false;
     bool live_ = true;
+    bool refillFailed_ = false;     // of the newest refill begun
     std::uint64_t generation_ = 0;  // of the newest refill begun
 };
 

@@ -199,7 +199,9 @@ bool AppendSample(GraphModel& model, RecordingWindow& window, std::uint8_t mode,
                 }
                 return ChartPoint{static_cast<float>(axis), colors.Get(q.ColorEntry)};
             });
-        if (outcome == LiveAppend::Widened) {
+        if (outcome == LiveAppend::RefillFailed) {
+            model.StartSeriesRefill(q.Kind);
+        } else if (outcome == LiveAppend::Widened) {
             model.StartSeriesRefill(q.Kind);
             // A limit line is drawn against its quantity's range: a line left on the old range
             // would show a step where the range changed, so it is rebuilt as well.
@@ -210,13 +212,16 @@ bool AppendSample(GraphModel& model, RecordingWindow& window, std::uint8_t mode,
     }
 
     for (const LimitLine& line : kLimitLines) {
-        (void)model.Series(line.Kind).AppendLive(
+        const LiveAppend outcome = model.Series(line.Kind).AppendLive(
             node->TimeIndex, [] { return false; },
             [&] {
                 return ChartPoint{
                     static_cast<float>(ScaleToAxis(h.*line.Limit, h.*line.Min, h.*line.Max)),
                     colors.Get(line.ColorEntry)};
             });
+        if (outcome == LiveAppend::RefillFailed) {
+            model.StartSeriesRefill(line.Kind);
+        }
     }
 
     ++h.SampleCount;

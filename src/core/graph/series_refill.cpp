@@ -163,8 +163,9 @@ void TDrawThread::Execute(std::stop_token stop, const GraphDocument& document, C
             installed();
         }
     } catch (const std::bad_alloc&) {
-        // No memory for the point list: the series stays empty and hidden; the next refill of
-        // its kind tries again.
+        // No memory for the point list: the series stays empty and hidden until the next live
+        // append starts a new refill of its kind.
+        series.RefillFailed(generation);
     }
 }
 

@@ -62,6 +62,9 @@ class MonitorView {
     virtual void ShowRunButton(const RunButtonLook& look) = 0;
     // Moves LiveOnPanel to (left, top), shows it and empties its boxes lbStatus and lbBatType.
     virtual void ShowLiveOnPanel(int left, int top) = 0;
+    // The channel-2 selector and status box (fm4, fm6) follow the charger's layout: hidden for a
+    // single-channel charger, shown for a two-channel one.
+    virtual void ShowChannel2(bool visible) = 0;
 };
 
 }  // namespace volt

@@ -106,7 +106,9 @@ void RunTracker::StoreChannelLimits(int channel, std::int16_t VoltageLimit,
     ch.ExtraLimit = ExtraLimit;
 }
 
-void RunTracker::ShowChannel2(bool /*visible*/) {}
+void RunTracker::ShowChannel2(bool visible) {
+    view_.ShowChannel2(visible);
+}
 
 void RunTracker::SelectChannel(int channel) {
     if (!ValidChannel(channel)) {

@@ -42,7 +42,7 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
     void UpdateChannelCells(int channel, const CellVoltages& cells) override;
     void StoreChannelLimits(int channel, std::int16_t VoltageLimit, std::int32_t CapacityLimit,
                             std::int16_t TemperatureLimit, std::int16_t ExtraLimit) override;
-    // The channel-2 controls belong to the readout; nothing of the run state changes.
+    // Passed on to the readout; nothing of the run state changes.
     void ShowChannel2(bool visible) override;
 
     void SelectChannel(int channel);
