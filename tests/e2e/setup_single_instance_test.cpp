@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "setup/window_server_name.h"
+#include "common/window_server_name.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,8 +31,8 @@ class SetupSingleInstanceTest : public ::testing::Test {
             std::filesystem::create_directories(dir_.File(folder));
         }
         std::filesystem::permissions(dir_.File("run"), std::filesystem::perms::owner_all);
-        socketPath_ = Path("tmp") + QLatin1Char('/') +
-                      QString::fromStdString(volt::setup::WindowServerName(
+        socketPath_ = Path("run") + QLatin1Char('/') +
+                      QString::fromStdString(volt::WindowServerName(
                           "Voltaris Install", static_cast<std::uint32_t>(::getuid())));
     }
 

@@ -7,7 +7,6 @@
 namespace volt::test {
 namespace {
 
-constexpr std::uint8_t kStatusIdle = 0;
 constexpr std::uint8_t kStatusCharge = 2;
 constexpr std::uint8_t kLiPo = 1;
 constexpr std::size_t kIdleFramesFirst = 2;      // the charge starts with the third frame

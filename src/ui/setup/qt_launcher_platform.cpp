@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <utility>
 
-#include "ui/setup/window_title_server.h"
+#include "ui/common/window_title_server.h"
 
 namespace volt::setup {
 namespace {

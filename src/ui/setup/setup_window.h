@@ -8,7 +8,7 @@
 
 #include "setup/launcher_view.h"
 #include "setup/setup_launcher.h"
-#include "ui/setup/window_title_server.h"
+#include "ui/common/window_title_server.h"
 
 class QLabel;
 

@@ -1,13 +1,13 @@
-#include "setup/window_server_name.h"
+#include "common/window_server_name.h"
 
 #include <array>
 #include <cstdio>
 
-namespace volt::setup {
+namespace volt {
 namespace {
 
 [[nodiscard]] bool IsNameCharacter(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 // FNV-1a, 32 bits.
@@ -22,7 +22,13 @@ namespace {
 
 }  // namespace
 
-std::string WindowServerName(std::string_view title, std::uint32_t userId) {
+std::string WindowServerName(std::string_view anyCase, std::uint32_t userId) {
+    std::string title(anyCase);
+    for (char& c : title) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
     std::string name = "volt-window-";
     bool altered = title.size() > kMaxTitleInName;
     for (std::size_t i = 0; i < title.size() && i < kMaxTitleInName; ++i) {
@@ -41,4 +47,4 @@ std::string WindowServerName(std::string_view title, std::uint32_t userId) {
     return name;
 }
 
-}  // namespace volt::setup
+}  // namespace volt

@@ -1,7 +1,8 @@
 #pragma once
-// A window's title published on a local socket, so that a newer program can find the window by
-// its title and ask it to close (QtLauncherPlatform::CloseWindowByTitle). The request is the
-// line "close"; the window closes, then the server hangs up, which tells the asker it is done.
+// A window's title published on a local socket, so that another copy of the program can find
+// the window by its title: a second monitor ends when it finds one; a newer launcher asks the
+// older one to close. The request is the line "close"; the window closes, then the server hangs
+// up, which tells the asker it is done.
 
 #include <QByteArray>
 #include <QLocalServer>
@@ -9,14 +10,16 @@
 #include <QString>
 #include <functional>
 
-namespace volt::setup {
+namespace volt {
 
 inline constexpr char kCloseRequest[] = "close\n";
 inline constexpr qsizetype kMaxRequestBytes = 64;  // anything longer is not ours
 inline constexpr int kConnectTimeoutMs = 1000;     // to reach an older window's socket
 inline constexpr int kCloseTimeoutMs = 5000;       // for it to close and hang up
 
-// The socket name for a title, for the current user.
+// The socket for a title, for the current user: a path in the user's own runtime folder
+// ($XDG_RUNTIME_DIR, mode 0700), not the shared temporary folder where another local user could
+// take the predictable name first.
 [[nodiscard]] QString WindowServerNameFor(const QString& title);
 
 class WindowTitleServer final : public QObject {
@@ -36,4 +39,4 @@ class WindowTitleServer final : public QObject {
     std::function<void()> closeWindow_;
 };
 
-}  // namespace volt::setup
+}  // namespace volt

@@ -1,19 +1,23 @@
-#include "ui/setup/window_title_server.h"
+#include "ui/common/window_title_server.h"
 
 #include <unistd.h>
 
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <utility>
 
-#include "setup/window_server_name.h"
+#include "common/window_server_name.h"
 
-namespace volt::setup {
+namespace volt {
 
 QString WindowServerNameFor(const QString& title) {
     const QByteArray utf8 = title.toUtf8();
-    return QString::fromStdString(
+    const QString name = QString::fromStdString(
         WindowServerName({utf8.constData(), static_cast<std::size_t>(utf8.size())},
                          static_cast<std::uint32_t>(::getuid())));
+    // Qt makes the folder when it is missing and insists on mode 0700.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
 WindowTitleServer::WindowTitleServer(QObject* parent) : QObject(parent) {
@@ -63,4 +67,4 @@ void WindowTitleServer::OnNewConnection() {
     }
 }
 
-}  // namespace volt::setup
+}  // namespace volt
