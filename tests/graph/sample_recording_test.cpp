@@ -84,10 +84,12 @@ TEST_F(Recording, ValueOnTheMaximumWidensAndRefillsTheSeriesAndItsLimitLine) {
     EXPECT_EQ(model().TakeInstalledRefills(), (1U << SeriesIndex(SeriesKind::Voltage)) |
                                                   (1U << SeriesIndex(SeriesKind::MaxLineVoltage)));
     const std::vector<ChartPoint> voltage = series(SeriesKind::Voltage).CopyPoints();
-    EXPECT_EQ(voltage, (std::vector<ChartPoint>{{667.0F, 0x11}, {833.0F, 0x11}}));
+    EXPECT_EQ(voltage,
+              (std::vector<ChartPoint>{{667.0F, Color{0x11, 0, 0}}, {833.0F, Color{0x11, 0, 0}}}));
     // The whole limit line is redrawn on the new range, not only its newest point.
     const std::vector<ChartPoint> line = series(SeriesKind::MaxLineVoltage).CopyPoints();
-    EXPECT_EQ(line, (std::vector<ChartPoint>{{750.0F, 0x11}, {750.0F, 0x11}}));
+    EXPECT_EQ(line,
+              (std::vector<ChartPoint>{{750.0F, Color{0x11, 0, 0}}, {750.0F, Color{0x11, 0, 0}}}));
     EXPECT_TRUE(series(SeriesKind::Voltage).Visible());
     EXPECT_FALSE(series(SeriesKind::MaxLineVoltage).Visible());
 }

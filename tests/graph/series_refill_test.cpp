@@ -115,8 +115,8 @@ TEST(ChartSeriesGenerations, OnlyTheNewestRefillInstallsAndMakesTheSeriesLive) {
     EXPECT_FALSE(IsOn(live.load()));
     EXPECT_FALSE(series.Visible());
 
-    std::vector<ChartPoint> newPoints = {{1.0F, 1}, {2.0F, 1}};
-    std::vector<ChartPoint> oldPoints = {{9.0F, 9}};
+    std::vector<ChartPoint> newPoints = {{1.0F, Color{1, 0, 0}}, {2.0F, Color{1, 0, 0}}};
+    std::vector<ChartPoint> oldPoints = {{9.0F, Color{9, 0, 0}}};
     // The user hides the curve while the refill runs: the install keeps it hidden.
     series.SetVisible(false);
     EXPECT_TRUE(series.InstallRefill(newer, [&](auto& points) { points.swap(newPoints); }));
@@ -124,7 +124,8 @@ TEST(ChartSeriesGenerations, OnlyTheNewestRefillInstallsAndMakesTheSeriesLive) {
     EXPECT_FALSE(series.Visible());
     // An older refill that ends later changes nothing.
     EXPECT_FALSE(series.InstallRefill(older, [&](auto& points) { points.swap(oldPoints); }));
-    EXPECT_EQ(series.CopyPoints(), (std::vector<ChartPoint>{{1.0F, 1}, {2.0F, 1}}));
+    EXPECT_EQ(series.CopyPoints(),
+              (std::vector<ChartPoint>{{1.0F, Color{1, 0, 0}}, {2.0F, Color{1, 0, 0}}}));
 }
 
 TEST(ChartSeriesGenerations, LiveAppendLeavesSamplesToARefillAndNeverDrawsOneTwice) {
@@ -133,7 +134,7 @@ TEST(ChartSeriesGenerations, LiveAppendLeavesSamplesToARefillAndNeverDrawsOneTwi
     int made = 0;
     const auto make = [&] {
         ++made;
-        return ChartPoint{3.0F, 3};
+        return ChartPoint{3.0F, Color{3, 0, 0}};
     };
     const auto inside = [] { return false; };
     EXPECT_EQ(series.AppendLive(1, inside, make), LiveAppend::Added);
@@ -141,7 +142,7 @@ TEST(ChartSeriesGenerations, LiveAppendLeavesSamplesToARefillAndNeverDrawsOneTwi
     EXPECT_EQ(series.AppendLive(2, inside, make), LiveAppend::Skipped);
     // The install drew samples 1 to 3 (3 was linked just before the append below took the lock).
     ASSERT_TRUE(series.InstallRefill(generation, [](auto& points) {
-        points = {{1.0F, 1}, {2.0F, 1}, {3.0F, 1}};
+        points = {{1.0F, Color{1, 0, 0}}, {2.0F, Color{1, 0, 0}}, {3.0F, Color{1, 0, 0}}};
     }));
     EXPECT_EQ(series.AppendLive(3, inside, make), LiveAppend::AlreadyDrawn);
     EXPECT_EQ(series.AppendLive(
