@@ -9,12 +9,12 @@ DialGeometry DialGeometryOf(DialShape dial) noexcept {
     switch (dial) {
         case DialShape::QuarterArc:
             // From lower left up to upper left around a centre on the right edge.
-            return {90, 90, {86, 45}, 60, 225, -90, 45, {62, 62}};
+            return {90, 90, {86, 45}, 60, 225, -90, 50, {62, 62}};
         case DialShape::ThreeQuarterArc:
             break;
     }
     // From lower left over the top to lower right; the caption sits in the open bottom.
-    return {100, 90, {50, 47}, 41, 225, -270, 29, {50, 71}};
+    return {100, 90, {50, 47}, 41, 225, -270, 31, {50, 71}};
 }
 
 double DialDegrees(const DialGeometry& dial, double fraction) noexcept {
