@@ -18,7 +18,7 @@ struct DialGeometry {
     double Radius = 0;        // outer edge of the coloured arcs and the ticks
     double StartDegrees = 0;  // direction of 0, counter-clockwise from three o'clock
     double SweepDegrees = 0;  // to full scale; negative runs clockwise
-    double NumberRadius = 0;  // where the tick numbers are centred
+    double NumberRadius = 0;  // tick numbers stay inside this circle, clear of the ticks
     DialPoint Caption;        // centre of the caption
 };
 

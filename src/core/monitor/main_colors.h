@@ -16,15 +16,18 @@ enum class ColorProperty {
     TextColor,
 };
 
+// The top strip panel, the top panel itself.
+inline constexpr std::string_view kTopStripName = "gbk";
+
 struct ColorAssignment {
-    std::string_view Element;  // the component's name; "gbk" is the panel itself
+    std::string_view Element;  // the component's name
     ColorProperty Property;
     int Entry;
 };
 
 inline constexpr std::array<ColorAssignment, 73> kMainColorAssignments = {{
     // 1: the top strip
-    {"gbk", ColorProperty::Background, kGuageArea},
+    {kTopStripName, ColorProperty::Background, kGuageArea},
     // 2: frame panels
     {"fm3", ColorProperty::Background, kGuageBackground},
     {"fm4", ColorProperty::Background, kGuageBackground},
