@@ -80,11 +80,7 @@ class LiveReadout {
     // A gauge as it stands, for the first paint.
     [[nodiscard]] GaugeLook Look(ValueGauge gauge) const;
     [[nodiscard]] GaugeLook TimeLook() const { return timeGauge_.Look(); }
-    [[nodiscard]] const GaugeRange& Range(ValueGauge gauge) const {
-        return ranges_.at(static_cast<std::size_t>(gauge));
-    }
     [[nodiscard]] const CellBars& Bars() const noexcept { return cellBars_; }
-    [[nodiscard]] std::string_view DecimalSeparator() const noexcept { return separator_; }
 
   private:
     // Grows the gauge's scale for the reading and sets its needle.

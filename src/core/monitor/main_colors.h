@@ -25,7 +25,7 @@ struct ColorAssignment {
     int Entry;
 };
 
-inline constexpr std::array<ColorAssignment, 73> kMainColorAssignments = {{
+inline constexpr auto kMainColorAssignments = std::to_array<ColorAssignment>({
     // 1: the top strip
     {kTopStripName, ColorProperty::Background, kGuageArea},
     // 2: frame panels
@@ -107,6 +107,6 @@ inline constexpr std::array<ColorAssignment, 73> kMainColorAssignments = {{
     {"ggCell10", ColorProperty::Background, kIndividualVoltage},
     {"ggCell11", ColorProperty::Background, kIndividualVoltage},
     {"ggCell12", ColorProperty::Background, kIndividualVoltage},
-}};
+});
 
 }  // namespace volt
