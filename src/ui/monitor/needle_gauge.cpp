@@ -1,0 +1,162 @@
+#include "ui/monitor/needle_gauge.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "monitor/dial_geometry.h"
+#include "ui/common/qt_color.h"
+
+namespace volt {
+
+namespace {
+
+constexpr double kBandWidth = 4;        // coloured arcs, logical px
+constexpr double kMainTickLength = 8;   // from the outer edge inwards
+constexpr double kMinorTickLength = 4;  //
+constexpr double kNumberRoom = 20;      // widest tick number before the font shrinks
+constexpr double kNumberPixels = 9;
+constexpr double kCaptionPixels = 10;
+const QColor kInk{0x10, 0x10, 0x10};
+const QColor kNeedle{0xB0, 0x00, 0x00};
+
+QPointF ToQPoint(DialPoint p) {
+    return {p.X, p.Y};
+}
+
+void PaintBand(QPainter& painter, const DialGeometry& dial, double from, double to,
+               const QColor& color) {
+    if (to <= from) {
+        return;
+    }
+    const double r = dial.Radius - kBandWidth / 2;
+    const QRectF box(dial.Centre.X - r, dial.Centre.Y - r, 2 * r, 2 * r);
+    painter.setPen(QPen(color, kBandWidth, Qt::SolidLine, Qt::FlatCap));
+    const double start = DialDegrees(dial, from);
+    const double span = DialDegrees(dial, to) - start;
+    painter.drawArc(box, static_cast<int>(std::lround(start * 16)),
+                    static_cast<int>(std::lround(span * 16)));
+}
+
+void PaintTicks(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+    if (look.MainTicks <= 0) {
+        return;
+    }
+    const int steps = look.MainTicks * (look.MinorTicks + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const bool main = i % (look.MinorTicks + 1) == 0;
+        const double fraction = static_cast<double>(i) / steps;
+        const double length = main ? kMainTickLength : kMinorTickLength;
+        painter.setPen(QPen(kInk, main ? 1.2 : 0.7, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(ToQPoint(PointOnDial(dial, fraction, dial.Radius)),
+                         ToQPoint(PointOnDial(dial, fraction, dial.Radius - length)));
+    }
+}
+
+void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+    if (!look.ShowNumbers || look.Numbers.size() < 2) {
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(kNumberPixels));
+    font.setStretch(QFont::Condensed);
+    double widest = 0;
+    for (const std::string& number : look.Numbers) {
+        widest =
+            std::max(widest, QFontMetricsF(font).horizontalAdvance(QString::fromStdString(number)));
+    }
+    if (widest > kNumberRoom) {
+        font.setPixelSize(std::max(5, static_cast<int>(kNumberPixels * kNumberRoom / widest)));
+    }
+    painter.setFont(font);
+    painter.setPen(kInk);
+    const QFontMetricsF metrics(font);
+    const double last = static_cast<double>(look.Numbers.size() - 1);
+    for (std::size_t i = 0; i < look.Numbers.size(); ++i) {
+        const QString text = QString::fromStdString(look.Numbers[i]);
+        const QSizeF size(metrics.horizontalAdvance(text), metrics.capHeight());
+        // The text's box touches the number circle from inside, whatever its direction.
+        const double radians = DialDegrees(dial, i / last) * std::numbers::pi / 180.0;
+        const double reach = std::abs(std::cos(radians)) * size.width() / 2 +
+                             std::abs(std::sin(radians)) * size.height() / 2;
+        const QPointF at = ToQPoint(PointOnDial(dial, i / last, dial.NumberRadius - reach));
+        const QRectF box(at.x() - 20, at.y() - 6, 40, 12);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+void PaintCaption(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+    if (look.Caption.empty()) {
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(kCaptionPixels));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    const QRectF box(dial.Caption.X - 20, dial.Caption.Y - 7, 40, 14);
+    painter.drawText(box, Qt::AlignCenter, QString::fromStdString(look.Caption));
+}
+
+void PaintNeedle(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+    const double fraction = DialFraction(look.Needle, look.Scale);
+    painter.setPen(QPen(kNeedle, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(ToQPoint(dial.Centre), ToQPoint(PointOnDial(dial, fraction, dial.Radius - 2)));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawEllipse(ToQPoint(dial.Centre), 3.0, 3.0);
+}
+
+}  // namespace
+
+NeedleGauge::NeedleGauge(QWidget* parent) : QWidget(parent) {}
+
+void NeedleGauge::SetLook(GaugeLook look) {
+    if (look == look_) {
+        return;
+    }
+    look_ = std::move(look);
+    update();
+}
+
+void NeedleGauge::SetFaceColor(const QColor& color) {
+    if (color == face_) {
+        return;
+    }
+    face_ = color;
+    update();
+}
+
+QSize NeedleGauge::sizeHint() const {
+    const DialGeometry dial = DialGeometryOf(look_.Dial);
+    return {static_cast<int>(dial.FrameWidth), static_cast<int>(dial.FrameHeight)};
+}
+
+void NeedleGauge::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), face_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const DialGeometry dial = DialGeometryOf(look_.Dial);
+    // The whole frame fits, centred, at one scale for both axes so the dial stays round.
+    const double scale = std::min(width() / dial.FrameWidth, height() / dial.FrameHeight);
+    painter.translate((width() - dial.FrameWidth * scale) / 2,
+                      (height() - dial.FrameHeight * scale) / 2);
+    painter.scale(scale, scale);
+
+    const double lower = DialFraction(look_.LowerIndicator, look_.Scale);
+    const double upper = DialFraction(look_.UpperIndicator, look_.Scale);
+    PaintBand(painter, dial, 0, lower, ToQColor(look_.MinimumColor));
+    PaintBand(painter, dial, lower, upper, ToQColor(look_.MiddleColor));
+    PaintBand(painter, dial, upper, 1, ToQColor(look_.MaximumColor));
+    PaintTicks(painter, dial, look_);
+    PaintNumbers(painter, dial, look_);
+    PaintCaption(painter, dial, look_);
+    PaintNeedle(painter, dial, look_);
+}
+
+}  // namespace volt

@@ -1,0 +1,34 @@
+#pragma once
+// A needle gauge of the readout panel (ggVoltage, ggTime, ...). It paints the GaugeLook it is
+// given on its face colour, in the dial's logical frame scaled to the widget, so it stays sharp
+// at any size and device pixel ratio.
+
+#include <QColor>
+#include <QWidget>
+
+#include "monitor/gauge_look.h"
+
+namespace volt {
+
+class NeedleGauge final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit NeedleGauge(QWidget* parent = nullptr);
+
+    void SetLook(GaugeLook look);
+    [[nodiscard]] const GaugeLook& Look() const noexcept { return look_; }
+
+    void SetFaceColor(const QColor& color);
+    [[nodiscard]] QColor FaceColor() const { return face_; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    GaugeLook look_;
+    QColor face_{0xC0, 0xC0, 0xC0};
+};
+
+}  // namespace volt

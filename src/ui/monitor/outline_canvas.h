@@ -1,0 +1,31 @@
+#pragma once
+// The paint box SCanvas under the channel area and the gauges: it draws the channel outline,
+// reading the outline's scheme colours when it paints. It has no fill of its own, so the top
+// strip's colour shows around the lines.
+
+#include <QWidget>
+
+#include "monitor/channel_outline.h"
+
+namespace volt {
+
+class ColorScheme;
+
+class OutlineCanvas final : public QWidget {
+    Q_OBJECT
+  public:
+    // The scheme must outlive the canvas.
+    explicit OutlineCanvas(const ColorScheme& colors, QWidget* parent = nullptr);
+
+    void SetOutline(ChannelOutlineLook look);
+    [[nodiscard]] const ChannelOutlineLook& Outline() const noexcept { return look_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const ColorScheme& colors_;
+    ChannelOutlineLook look_;
+};
+
+}  // namespace volt
