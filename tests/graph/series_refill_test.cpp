@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "appearance/color_scheme.h"
@@ -151,6 +153,66 @@ TEST(ChartSeriesGenerations, LiveAppendLeavesSamplesToARefillAndNeverDrawsOneTwi
     EXPECT_EQ(series.AppendLive(4, inside, make), LiveAppend::Added);
     EXPECT_EQ(made, 2);
     EXPECT_EQ(series.PointCount(), 4U);
+}
+
+// A reader that keeps something about the first points of the list (the chart's envelope)
+// trusts it while the list's id stays; the id must change with every replacement.
+TEST(ChartSeriesGenerations, ListIdChangesWhenTheListIsReplacedNotWhenItGrows) {
+    std::atomic<std::int32_t> live{kFlagOn};
+    ChartSeries series(SeriesKind::Capacity, live);
+    const auto inside = [] { return false; };
+    const auto make = [] { return ChartPoint{4.0F, 4}; };
+    std::uint64_t superseded = 0;
+    std::uint64_t newest = 0;
+    struct Step {
+        const char* Name;
+        std::function<void()> Run;
+        bool Replaces;
+    };
+    const std::vector<Step> steps = {
+        {"append",
+         [&] {
+             series.Append(1.0, Color{1, 0, 0});
+         },
+         false},
+        {"live append", [&] { (void)series.AppendLive(2, inside, make); }, false},
+        {"hide", [&] { series.SetVisible(false); }, false},
+        {"clear", [&] { series.Clear(); }, true},
+        {"append after clear",
+         [&] {
+             series.Append(2.0, Color{1, 0, 0});
+         },
+         false},
+        {"refill begins", [&] { superseded = series.BeginRefill(true); }, true},
+        {"newer refill begins", [&] { newest = series.BeginRefill(true); }, true},
+        {"superseded refill installs",
+         [&] {
+             EXPECT_FALSE(series.InstallRefill(superseded, [](auto& points) { points.clear(); }));
+         },
+         false},
+        {"newest refill installs",
+         [&] {
+             EXPECT_TRUE(series.InstallRefill(newest, [](auto& points) { points = {{5.0F, 5}}; }));
+         },
+         true},
+        {"live append after install", [&] { (void)series.AppendLive(2, inside, make); }, false},
+    };
+    std::uint64_t id = series.ListId();
+    for (const Step& step : steps) {
+        step.Run();
+        const std::uint64_t now = series.ListId();
+        EXPECT_EQ(now != id, step.Replaces) << step.Name;
+        std::uint64_t readId = 0;
+        std::size_t readCount = 0;
+        series.ReadList([&](std::span<const ChartPoint> points, std::uint64_t listId) {
+            readId = listId;
+            readCount = points.size();
+        });
+        EXPECT_EQ(readId, now) << step.Name;
+        EXPECT_EQ(readCount, series.PointCount()) << step.Name;
+        id = now;
+    }
+    EXPECT_EQ(series.PointCount(), 2U);
 }
 
 TEST_F(Refill, NewerRefillOfTheSameKindWinsAndCompletionIsReported) {

@@ -13,6 +13,7 @@ ChartSeries::ChartSeries(SeriesKind kind, std::atomic<std::int32_t>& live) noexc
 void ChartSeries::Clear() {
     const std::lock_guard lock(mutex_);
     points_.clear();
+    ++listId_;
 }
 
 void ChartSeries::Append(double axis, Color color) {
@@ -58,6 +59,11 @@ bool ChartSeries::Live() const {
     return live_;
 }
 
+std::uint64_t ChartSeries::ListId() const {
+    const std::lock_guard lock(mutex_);
+    return listId_;
+}
+
 std::vector<ChartPoint> ChartSeries::CopyPoints() const {
     const std::lock_guard lock(mutex_);
     return points_;
@@ -68,6 +74,7 @@ std::uint64_t ChartSeries::BeginRefill(bool visibleAtEnd) {
     {
         const std::lock_guard lock(mutex_);
         old.swap(points_);  // the old list's memory goes now, not when the refill installs
+        ++listId_;
         visible_ = false;
         visibleAtEnd_ = visibleAtEnd;
         SetLiveLocked(false);

@@ -6,7 +6,8 @@
 // Threads: the GUI thread appends, clears, changes visibility and reads; a refill thread builds
 // a whole new point list on its own and installs it here in one short critical section. Every
 // operation takes the series' lock, so the chart may read at any time. Reads that need several
-// points at once (painting) go through ReadPoints or CopyPoints, which see one consistent list.
+// points at once (painting) go through ReadPoints, ReadList or CopyPoints, which see one
+// consistent list.
 
 #include <atomic>
 #include <cstddef>
@@ -71,6 +72,16 @@ class ChartSeries {
         const std::lock_guard lock(mutex_);
         read(std::span<const ChartPoint>(points_));
     }
+    // Names the point list: a new id whenever the list is cleared or replaced (Clear, a refill
+    // beginning or installing), the same id while points are only appended. What a reader keeps
+    // about the first m points of a list stays true while the id does.
+    [[nodiscard]] std::uint64_t ListId() const;
+    // As ReadPoints, calling read(std::span<const ChartPoint>, std::uint64_t listId).
+    template <typename Read>
+    void ReadList(Read&& read) const {
+        const std::lock_guard lock(mutex_);
+        read(std::span<const ChartPoint>(points_), listId_);
+    }
 
     // The live append of the sample with timeIndex. Under the lock: nothing when not live; else
     // widen() -> bool may recompute the range; else the point make() -> ChartPoint is added,
@@ -111,6 +122,7 @@ class ChartSeries {
             return false;
         }
         finish(points_);
+        ++listId_;
         SetLiveLocked(true);
         visible_ = visibleAtEnd_;
         return true;
@@ -128,6 +140,7 @@ class ChartSeries {
     bool live_ = true;
     bool refillFailed_ = false;     // of the newest refill begun
     std::uint64_t generation_ = 0;  // of the newest refill begun
+    std::uint64_t listId_ = 0;
 };
 
 }  // namespace volt

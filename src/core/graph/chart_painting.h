@@ -1,0 +1,57 @@
+#pragma once
+// A graph window's chart painted in layers on a Canvas, each from one PlotFrame:
+//   1. background: the chart's colour and its title;
+//   2. series: the capacity area, then the six lines, each point in its own colour;
+//   3. axes: the plot's left and bottom edges;
+// and later, on top, the painted scales with their time labels and the cross-hair.
+// The axes come after the series so that the capacity area, which reaches down to the plot's
+// bottom edge, does not hide the bottom axis.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/canvas.h"
+#include "common/color.h"
+#include "common/geometry.h"
+#include "graph/plot_frame.h"
+#include "graph/series_envelope.h"
+#include "graph/series_kind.h"
+
+namespace volt {
+
+class GraphModel;
+
+inline constexpr Color kAxisLineColor{64, 64, 64};
+inline constexpr Font kTitleFont{kTitleFontPixels, FontUnit::Pixel, false, kBlack};
+
+// What the series layer keeps from one painting to the next: each series' envelope, and the
+// lists it reuses so that a painting allocates nothing once they have grown. GUI thread.
+struct ChartSeriesCache {
+    std::array<SeriesEnvelope, kSeriesKindCount> Envelopes;
+    std::vector<ColumnSpan> Spans;
+    std::vector<Point> Path;
+};
+
+// What the window sets on its chart.
+struct ChartLook {
+    std::string Title;  // Windows-1252
+    Color Background = kWhite;
+};
+
+void PaintChartBackground(Canvas& canvas, const PlotFrame& frame, Color background);
+// Centred at the top of the chart; nothing for an empty title.
+void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp1252Title);
+// The visible series: capacity first as an area from its curve down to the plot's bottom edge,
+// then voltage, current, temperature and the three limit lines as lines. The line to point i is
+// drawn in point i's colour.
+void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
+                      ChartSeriesCache& cache);
+void PaintChartAxes(Canvas& canvas, const PlotFrame& frame);
+
+// Every layer above, in order.
+void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
+                const ChartLook& look, ChartSeriesCache& cache);
+
+}  // namespace volt

@@ -1,0 +1,100 @@
+#include "ui/graph/painter_canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPen>
+
+#include "ui/common/qt_color.h"
+#include "ui/common/qt_text.h"
+
+namespace volt {
+
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
+    const QPaintEngine* engine = painter_.paintEngine();
+    xorSupported_ = engine != nullptr && engine->hasFeature(QPaintEngine::RasterOpModes);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PainterCanvas::SetPen(const Pen& pen) {
+    QPen qpen(ToQColor(pen.Color));
+    qpen.setWidth(pen.Width);
+    qpen.setStyle(pen.Style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    painter_.setPen(qpen);
+    painter_.setCompositionMode(pen.Mode == PenMode::Xor && xorSupported_
+                                    ? QPainter::RasterOp_SourceXorDestination
+                                    : QPainter::CompositionMode_SourceOver);
+}
+
+void PainterCanvas::SetBrush(const Brush& brush) {
+    if (brush.Style == BrushStyle::Solid) {
+        painter_.setBrush(ToQColor(brush.Color));
+    } else {
+        painter_.setBrush(Qt::NoBrush);
+    }
+}
+
+void PainterCanvas::SetFont(const Font& font) {
+    QFont qfont = painter_.font();
+    if (font.Unit == FontUnit::Pixel) {
+        qfont.setPixelSize(font.Size);
+    } else {
+        qfont.setPointSize(font.Size);
+    }
+    qfont.setBold(font.Bold);
+    painter_.setFont(qfont);
+    fontColor_ = ToQColor(font.Color);
+}
+
+void PainterCanvas::Line(Point from, Point to) {
+    if (from == to) {
+        painter_.drawPoint(from.X, from.Y);
+    } else {
+        painter_.drawLine(from.X, from.Y, to.X, to.Y);
+    }
+}
+
+const QPoint* PainterCanvas::ToQPoints(std::span<const Point> points) {
+    points_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points_[i] = QPoint(points[i].X, points[i].Y);
+    }
+    return points_.data();
+}
+
+void PainterCanvas::Polyline(std::span<const Point> points) {
+    if (points.size() == 1) {
+        painter_.drawPoint(points[0].X, points[0].Y);
+    } else if (points.size() > 1) {
+        painter_.drawPolyline(ToQPoints(points), static_cast<int>(points.size()));
+    }
+}
+
+void PainterCanvas::Polygon(std::span<const Point> points) {
+    if (!points.empty()) {
+        painter_.drawPolygon(ToQPoints(points), static_cast<int>(points.size()));
+    }
+}
+
+void PainterCanvas::Text(Point topLeft, std::string_view cp1252) {
+    // QPainter writes text with its pen, placed by the baseline.
+    const QPen pen = painter_.pen();
+    painter_.setPen(fontColor_);
+    painter_.drawText(QPoint(topLeft.X, topLeft.Y + painter_.fontMetrics().ascent()),
+                      Cp1252ToQString(cp1252));
+    painter_.setPen(pen);
+}
+
+int PainterCanvas::TextWidth(std::string_view cp1252) {
+    return painter_.fontMetrics().horizontalAdvance(Cp1252ToQString(cp1252));
+}
+
+void PainterCanvas::FillRect(const Rect& rect, Color color) {
+    const QPainter::CompositionMode mode = painter_.compositionMode();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), ToQColor(color));
+    painter_.setCompositionMode(mode);
+}
+
+}  // namespace volt

@@ -1,0 +1,46 @@
+#pragma once
+// The drawing surface on a QPainter: the screen, bitmaps, the clipboard and the printer. Point
+// sizes become pixels through the painted device's resolution (QFont does that for the device
+// the painter is on); Xor mode needs the raster engine's raster operations and falls back to
+// copying on a device without them (a PDF or a printer).
+
+#include <QColor>
+#include <QPoint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "common/canvas.h"
+
+class QPainter;
+
+namespace volt {
+
+class PainterCanvas final : public Canvas {
+  public:
+    // The painter must stay active for the canvas' life. Antialiasing is switched off: the
+    // chart's lines are whole pixels.
+    explicit PainterCanvas(QPainter& painter);
+
+    void SetPen(const Pen& pen) override;
+    void SetBrush(const Brush& brush) override;
+    void SetFont(const Font& font) override;
+    void Line(Point from, Point to) override;
+    void Polyline(std::span<const Point> points) override;
+    void Polygon(std::span<const Point> points) override;
+    void Text(Point topLeft, std::string_view cp1252) override;
+    [[nodiscard]] int TextWidth(std::string_view cp1252) override;
+    void FillRect(const Rect& rect, Color color) override;
+
+    [[nodiscard]] bool XorSupported() const noexcept { return xorSupported_; }
+
+  private:
+    const QPoint* ToQPoints(std::span<const Point> points);
+
+    QPainter& painter_;
+    bool xorSupported_ = false;
+    QColor fontColor_;
+    std::vector<QPoint> points_;  // reused from call to call
+};
+
+}  // namespace volt

@@ -1,0 +1,243 @@
+// The chart widget offscreen: what a grab shows, rendering at other sizes, coalesced repaints,
+// and the QPainter drawing surface's Xor mode and point sizes.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+#include "appearance/color_scheme.h"
+#include "graph/graph_model.h"
+#include "graph/limit_settings.h"
+#include "ui/common/qt_color.h"
+#include "ui/graph/chart_widget.h"
+#include "ui/graph/painter_canvas.h"
+
+using volt::ChartWidget;
+using volt::Color;
+using volt::SeriesKind;
+
+namespace {
+
+constexpr Color kBackground{240, 240, 255};
+constexpr Color kVoltage{255, 0, 0};
+constexpr Color kArea{0, 160, 0};
+constexpr double kVoltageAxis = 700.0;
+constexpr int kPoints = 3000;
+const QColor kAxisLine{64, 64, 64};
+
+class PaintCounter : public QObject {
+  public:
+    int Paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool HasColour(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class ChartWidgetTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init() {
+        model_ = std::make_unique<volt::GraphModel>(colors_, limits_);
+        for (std::size_t k = 0; k < volt::kSeriesKindCount; ++k) {
+            model_->Series(static_cast<SeriesKind>(k)).SetVisible(false);
+        }
+        // A flat voltage curve above a capacity area rising from 0 to 500.
+        for (int i = 0; i < kPoints; ++i) {
+            model_->Series(SeriesKind::Voltage).Append(kVoltageAxis, kVoltage);
+            model_->Series(SeriesKind::Capacity).Append(500.0 * i / (kPoints - 1), kArea);
+        }
+        model_->Series(SeriesKind::Voltage).SetVisible(true);
+        model_->Series(SeriesKind::Capacity).SetVisible(true);
+        chart_ = std::make_unique<ChartWidget>(*model_);
+        chart_->resize(500, 320);
+        chart_->SetBackground(kBackground);
+        chart_->SetTitle(QStringLiteral("Ch1 NiMH 3000mAh"));
+    }
+    void cleanup() {
+        chart_.reset();
+        model_.reset();
+    }
+
+    void grabShowsBackgroundAxesCurvesAndTitle() {
+        QCOMPARE(chart_->objectName(), QStringLiteral("ct"));
+        const volt::PlotFrame frame = chart_->Frame();
+        QCOMPARE(chart_->PlotRect(), QRect(70, 40, 360, 250));
+        const QImage image = chart_->grab().toImage();
+        const QColor background = volt::ToQColor(kBackground);
+        QCOMPARE(image.pixelColor(3, 3), background);
+        QCOMPARE(image.pixelColor(image.width() - 3, image.height() - 3), background);
+        QCOMPARE(image.pixelColor(frame.Plot.Left, frame.Plot.Top + 20), kAxisLine);
+        QCOMPARE(image.pixelColor(frame.Plot.Left + 100, frame.Plot.Bottom()), kAxisLine);
+        const int voltageRow = frame.YPixel(kVoltageAxis);
+        for (const int x : {frame.Plot.Left + 5, frame.Plot.Left + 180, frame.Plot.Right() - 5}) {
+            QCOMPARE(image.pixelColor(x, voltageRow), volt::ToQColor(kVoltage));
+            QCOMPARE(image.pixelColor(x, voltageRow - 3), background);
+        }
+        // Under the capacity curve near the right edge, and above it.
+        const int x = frame.Plot.Right() - 10;
+        QCOMPARE(image.pixelColor(x, frame.Plot.Bottom() - 10), volt::ToQColor(kArea));
+        QCOMPARE(image.pixelColor(x, frame.YPixel(600.0)), background);
+        // The title is dark text in its band above the plot.
+        bool titleInk = false;
+        for (int y = volt::kTitleTop; y < volt::kTitleTop + volt::kTitleFontPixels; ++y) {
+            for (int tx = 200; tx < 300; ++tx) {
+                titleInk = titleInk || image.pixelColor(tx, y).lightness() < 100;
+            }
+        }
+        QVERIFY(titleInk);
+    }
+
+    void hiddenCurveLeavesNoPixel() {
+        model_->Series(SeriesKind::Voltage).SetVisible(false);
+        const QImage hidden = chart_->grab().toImage();
+        QVERIFY(!HasColour(hidden, volt::ToQColor(kVoltage)));
+        QVERIFY(HasColour(hidden, volt::ToQColor(kArea)));
+        model_->Series(SeriesKind::Voltage).SetVisible(true);
+        QVERIFY(HasColour(chart_->grab().toImage(), volt::ToQColor(kVoltage)));
+    }
+
+    void renderGivesTheWidgetsPictureAtAnySize() {
+        const QImage grabbed =
+            chart_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage rendered(chart_->size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&rendered);
+            chart_->Render(painter, rendered.size());
+        }
+        QCOMPARE(rendered, grabbed);
+
+        QImage large(1200, 700, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&large);
+            chart_->Render(painter, large.size());
+        }
+        const volt::PlotFrame frame = volt::ChartFrame({1200, 700}, *model_);
+        QCOMPARE(large.pixelColor(frame.Plot.Left, frame.Plot.Top + 20), kAxisLine);
+        QCOMPARE(large.pixelColor(frame.Plot.Right() - 3, frame.YPixel(kVoltageAxis)),
+                 volt::ToQColor(kVoltage));
+        QCOMPARE(large.pixelColor(1195, 5), volt::ToQColor(kBackground));
+    }
+
+    void layersAfterTheChartPaintOnTop() {
+        QRect seenPlot;
+        chart_->SetAfterDraw([&](volt::Canvas& canvas, const volt::PlotFrame& frame) {
+            seenPlot = QRect(frame.Plot.Left, frame.Plot.Top, frame.Plot.Width, frame.Plot.Height);
+            canvas.SetPen({Color{0, 0, 0}});
+            canvas.Line({frame.Plot.Left, frame.Plot.Top}, {frame.Plot.Right(), frame.Plot.Top});
+        });
+        const QImage image = chart_->grab().toImage();
+        QCOMPARE(seenPlot, chart_->PlotRect());
+        QCOMPARE(image.pixelColor(200, chart_->PlotRect().top()), QColor(0, 0, 0));
+    }
+
+    void requestsAreCoalescedIntoOnePaintingPerFrame() {
+        PaintCounter counter;
+        chart_->installEventFilter(&counter);
+        chart_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart_.get()));
+        QTest::qWait(50);
+        counter.Paints = 0;
+
+        for (int i = 0; i < 200; ++i) {
+            chart_->RequestUpdate();
+        }
+        QCOMPARE(counter.Paints, 0);  // nothing paints from inside the caller
+        QTRY_COMPARE(counter.Paints, 1);
+        QTest::qWait(3 * ChartWidget::kFrameMs);
+        QCOMPARE(counter.Paints, 1);
+
+        // A request every 2 ms for 200 ms: no more than one painting per frame.
+        counter.Paints = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200) {
+            chart_->RequestUpdate();
+            QTest::qWait(2);
+        }
+        QTest::qWait(3 * ChartWidget::kFrameMs);
+        const qint64 frames = clock.elapsed() / ChartWidget::kFrameMs + 1;
+        QVERIFY2(counter.Paints >= 1 && counter.Paints <= frames,
+                 qPrintable(
+                     QStringLiteral("%1 paintings in %2 frames").arg(counter.Paints).arg(frames)));
+        chart_->removeEventFilter(&counter);
+    }
+
+    void xorPenTwiceRestoresThePicture() {
+        const QColor ground(10, 20, 30);
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        const auto drawGreyXorLine = [&] {
+            QPainter painter(&image);
+            volt::PainterCanvas canvas(painter);
+            QVERIFY(canvas.XorSupported());
+            canvas.SetPen({Color{0x80, 0x80, 0x80}, 1, volt::PenStyle::Solid, volt::PenMode::Xor});
+            canvas.Line({2, 5}, {15, 5});
+            canvas.SetPen({Color{0x80, 0x80, 0x80}});  // back to copying
+            canvas.Line({2, 12}, {15, 12});
+        };
+        drawGreyXorLine();
+        QCOMPARE(image.pixelColor(8, 5), QColor(10 ^ 0x80, 20 ^ 0x80, 30 ^ 0x80));
+        QCOMPARE(image.pixelColor(8, 6), ground);
+        QCOMPARE(image.pixelColor(8, 12), QColor(0x80, 0x80, 0x80));
+        drawGreyXorLine();
+        QCOMPARE(image.pixelColor(8, 5), ground);
+        QCOMPARE(image.pixelColor(8, 12), QColor(0x80, 0x80, 0x80));
+    }
+
+    void pointSizesFollowTheDevicesResolution() {
+        constexpr double kDotsPerMeterAt96 = 96 / 0.0254;
+        const auto widths = [&](double dpiFactor) {
+            QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+            image.setDotsPerMeterX(static_cast<int>(std::lround(kDotsPerMeterAt96 * dpiFactor)));
+            image.setDotsPerMeterY(static_cast<int>(std::lround(kDotsPerMeterAt96 * dpiFactor)));
+            QPainter painter(&image);
+            volt::PainterCanvas canvas(painter);
+            canvas.SetFont({10, volt::FontUnit::Point, true, Color{}});
+            const int points = canvas.TextWidth("Voltage 12.50");
+            canvas.SetFont({16, volt::FontUnit::Pixel, false, Color{}});
+            const int pixels = canvas.TextWidth("Voltage 12.50");
+            return std::pair{points, pixels};
+        };
+        const auto [points96, pixels96] = widths(1.0);
+        const auto [points192, pixels192] = widths(2.0);
+        QVERIFY(points96 > 0);
+        QVERIFY2(
+            std::abs(points192 - 2 * points96) <= points96 / 8,
+            qPrintable(QStringLiteral("%1 at 96 dpi, %2 at 192").arg(points96).arg(points192)));
+        QVERIFY2(
+            std::abs(pixels192 - pixels96) <= 1,
+            qPrintable(QStringLiteral("%1 at 96 dpi, %2 at 192").arg(pixels96).arg(pixels192)));
+    }
+
+  private:
+    volt::ColorScheme colors_;
+    volt::LimitSettings limits_ = volt::kDefaultLimitSettings;
+    std::unique_ptr<volt::GraphModel> model_;
+    std::unique_ptr<ChartWidget> chart_;
+};
+
+QTEST_MAIN(ChartWidgetTest)
+#include "chart_widget_test.moc"
