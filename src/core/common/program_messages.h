@@ -7,5 +7,7 @@ namespace volt {
 
 inline constexpr std::string_view kOutOfMemoryMessage = "Out of Memory";
 inline constexpr std::string_view kFileErrorText = "File Error";
+// A graph window whose channel still records into it refuses to close.
+inline constexpr std::string_view kIsRuningMessage = "Is runing...";
 
 }  // namespace volt

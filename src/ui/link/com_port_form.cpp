@@ -43,6 +43,7 @@ void TComPortF::ShowLinkLamp() {
 void TComPortF::ComPortRxChar() {
     // The port does not signal again for bytes it already holds, so read until it is empty, at
     // most one buffer per receive event. Each read takes bytes out, so the loop ends.
+    bool received = false;
     while (ComPort.isOpen() && ComPort.bytesAvailable() > 0) {
         const qint64 n = ComPort.read(reinterpret_cast<char*>(readBuffer_.data()),
                                       static_cast<qint64>(readBuffer_.size()));
@@ -51,6 +52,10 @@ void TComPortF::ComPortRxChar() {
         }
         scanner_.ComPortRxChar(
             std::span<const std::uint8_t>(readBuffer_).first(static_cast<std::size_t>(n)));
+        received = true;
+    }
+    if (received) {
+        Q_EMIT Received();
     }
 }
 

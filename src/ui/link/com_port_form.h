@@ -45,6 +45,8 @@ class TComPortF : public QObject, private PortOperations {
   Q_SIGNALS:
     // The LINK lamp's colour-scheme entry (kLinkOn, kLinkOff) when it changes.
     void LinkLampChanged(int entry);
+    // Bytes arrived and the scanner has taken them: the receive lamp may blink.
+    void Received();
 
   private:
     void ComPortRxChar();

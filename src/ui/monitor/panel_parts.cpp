@@ -60,17 +60,4 @@ QLabel* MakeTextBox(QWidget& parent, std::string_view name, const Rect& bounds, 
     return box;
 }
 
-void SetBackgroundColor(QWidget& widget, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, color);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
-void SetTextColor(QWidget& widget, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget.setPalette(palette);
-}
-
 }  // namespace volt

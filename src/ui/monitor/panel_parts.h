@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/geometry.h"
+#include "ui/common/widget_colors.h"
 
 class QFrame;
 class QLabel;
@@ -26,10 +27,6 @@ QLabel* MakeTitle(QWidget& parent, int index, std::string_view text, const Rect&
 
 // A named label at `bounds`, its text centred, in a bold font of `pixels` height.
 QLabel* MakeTextBox(QWidget& parent, std::string_view name, const Rect& bounds, int pixels);
-
-// A panel fills its background with `color`; a label writes in `color`.
-void SetBackgroundColor(QWidget& widget, const QColor& color);
-void SetTextColor(QWidget& widget, const QColor& color);
 
 [[nodiscard]] QString NameOf(std::string_view name);
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "ui/common/qt_color.h"
+#include "ui/common/widget_colors.h"
 #include "ui/setup/caption_label.h"
 
 namespace volt::setup {
@@ -28,19 +29,6 @@ constexpr const char* kMessageTitle = "Setup";
 
 [[nodiscard]] QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void PaintBackground(QWidget& widget, const QColor& colour) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
-void SetTextColour(QWidget& widget, const QColor& colour) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget.setPalette(palette);
 }
 
 // The captions' fixed width was measured in Arial; "Install USB Driver" is cut off in wider
@@ -70,7 +58,7 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     : QWidget(parent), launcher_(*this, platform) {
     setWindowTitle(ToQString(kWindowTitle));
-    PaintBackground(*this, kNavy);
+    SetBackgroundColor(*this, kNavy);
     resize(kDesignClientSize.Width, kDesignClientSize.Height);
 
     il = new QLabel(this);
@@ -81,7 +69,7 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     ml = new QWidget(this);
     ml->setObjectName(QStringLiteral("ml"));
     ml->setFixedSize(kMenuSize.Width, kMenuSize.Height);
-    PaintBackground(*ml, kNavy);
+    SetBackgroundColor(*ml, kNavy);
     AddCaption(MenuCaption::InstallVoltaris, QStringLiteral("Install VOLTARIS"), kCaptionTops[0]);
     AddCaption(MenuCaption::InstallDriver, QStringLiteral("Install USB Driver"), kCaptionTops[1]);
     AddCaption(MenuCaption::Exit, QStringLiteral("Exit"), kCaptionTops[2]);
@@ -93,8 +81,8 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     bl->setAlignment(Qt::AlignCenter);
     bl->setWordWrap(true);
     bl->setFont(BannerFont());
-    PaintBackground(*bl, kNavy);
-    SetTextColour(*bl, kBannerText);
+    SetBackgroundColor(*bl, kNavy);
+    SetTextColor(*bl, kBannerText);
     bl->hide();
 
     connect(captions_[0], &CaptionLabel::Clicked, this, [this] { launcher_.a2Click(); });
@@ -114,7 +102,7 @@ CaptionLabel* TSetupF::AddCaption(MenuCaption caption, const QString& text, int 
     label->setObjectName(QStringLiteral("a%1").arg(static_cast<int>(caption) + 2));
     label->setGeometry(kCaptionLeft, top, kCaptionSize.Width, kCaptionSize.Height);
     label->setFont(CaptionFont());
-    SetTextColour(*label, ToQColor(kCaptionRest));
+    SetTextColor(*label, ToQColor(kCaptionRest));
     connect(label, &CaptionLabel::PointerEntered, this,
             [this, caption] { launcher_.a2MouseEnter(caption); });
     connect(label, &CaptionLabel::PointerLeft, this,
@@ -182,7 +170,7 @@ void TSetupF::ShowBanner() {
 }
 
 void TSetupF::SetCaptionColour(MenuCaption caption, Color colour) {
-    SetTextColour(*Caption(caption), ToQColor(colour));
+    SetTextColor(*Caption(caption), ToQColor(colour));
 }
 
 void TSetupF::ShowMessage(std::string_view text) {

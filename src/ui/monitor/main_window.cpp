@@ -1,0 +1,338 @@
+#include "ui/monitor/main_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "common/program_messages.h"
+#include "files/limits_file.h"
+#include "link/rx_lamp.h"
+#include "monitor/user_logo.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/widget_colors.h"
+#include "ui/graph/graph_window.h"
+#include "ui/link/com_port_form.h"
+#include "ui/monitor/top_panel.h"
+
+namespace volt {
+namespace {
+
+constexpr QSize kMainWindowSize{1023, 766};
+constexpr int kGrapMainTimerMs = 1000;
+constexpr int kKillTimerMs = 10;
+constexpr const char* kOldLayoutFile = "OldProc.Ini";
+
+}  // namespace
+
+std::filesystem::path ApplicationDirectory() {
+    // The full path: a cut one would lose every data file without a word.
+    return std::filesystem::path(QDir(QCoreApplication::applicationDirPath())
+                                     .absolutePath()
+                                     .append(QLatin1Char('/'))
+                                     .toStdString());
+}
+
+Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
+    : QMainWindow(parent),
+      applicationDirectory_(std::move(applicationDirectory)),
+      tracker_(*this, clock_, names_),
+      decoder_(tracker_, names_, applicationDirectory_.string()) {
+    setObjectName(QStringLiteral("Tmf"));
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    resize(kMainWindowSize);
+    SetBackgroundColor(*this, Qt::white);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    top_ = new TopPanel(colors_, central);
+    layout->addWidget(top_);
+    mdi_ = new QMdiArea(central);
+    mdi_->setObjectName(QStringLiteral("MDIArea"));
+    mdi_->setBackground(Qt::white);
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+
+    GrapMainTimer.setObjectName(QStringLiteral("GrapMainTimer"));
+    KillTimer.setObjectName(QStringLiteral("KillTimer"));
+    KillTimer.setInterval(kKillTimerMs);
+    connect(&GrapMainTimer, &QTimer::timeout, this, [this] { tracker_.GrapMainTimerTimer(); });
+    connect(&KillTimer, &QTimer::timeout, this, &Tmf::KillTimerTimer);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (auto* form = sub != nullptr ? qobject_cast<TTMDIForm*>(sub->widget()) : nullptr) {
+            form->FormActivate();
+        }
+    });
+    connect(top_, &TopPanel::ChannelClicked, this, &Tmf::SelectChannelClick);
+    connect(top_, &TopPanel::RunButtonPressed, this, [this](Qt::MouseButton button, bool ctrl) {
+        tracker_.RunBtnMouseDown(button == Qt::LeftButton    ? MouseButton::Left
+                                 : button == Qt::RightButton ? MouseButton::Right
+                                                             : MouseButton::Middle,
+                                 ctrl);
+    });
+    connect(top_, &TopPanel::RunButtonReleased, this, [this](Qt::MouseButton button) {
+        tracker_.RunBtnMouseUp(button == Qt::LeftButton    ? MouseButton::Left
+                               : button == Qt::RightButton ? MouseButton::Right
+                                                           : MouseButton::Middle);
+    });
+
+    FormCreate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+Tmf::~Tmf() {
+    GrapMainTimer.stop();
+    KillTimer.stop();
+    // The graph windows go first: their refills end before the tracker and the colours do.
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        delete sub;
+    }
+}
+
+void Tmf::FormCreate() {
+    rxLedCountdown_ = kRxLedInitialCountdown;
+    tracker_.AttachDecoder(decoder_);
+    EnableGraphCommands(false);
+    static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
+    LoadBatteryTypeNames(names_, applicationDirectory_ / FrameDecoder::kTwoChannelNamesFile);
+    tracker_.SelectChannel(0);
+    RefreshReadout();
+    const LimitSettingsResult limits = LoadLimitSettings(applicationDirectory_);
+    limits_ = limits.Settings;
+    if (limits.WriteError) {
+        startMessage_ = QString::fromStdString(*limits.WriteError);
+    }
+}
+
+void Tmf::AttachLink(TComPortF& link) {
+    link_ = &link;
+    connect(&link, &TComPortF::LinkLampChanged, top_, &TopPanel::SetLinkLamp);
+    // Each receive event may start a blink: the 10-ms timer runs while it has one to show.
+    connect(&link, &TComPortF::Received, this, [this] {
+        if (rxLedCountdown_ > 0) {
+            StartKillTimer();
+        }
+    });
+}
+
+void Tmf::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void Tmf::FormShow() {
+    GrapMainTimer.start(kGrapMainTimerMs);
+    static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
+    std::error_code ec;
+    decoder_.SetOldLayoutEnabled(
+        std::filesystem::exists(applicationDirectory_ / kOldLayoutFile, ec));
+    tracker_.SelectChannel(0);
+    ApplyMainColors();
+    tracker_.ShowRunButton();
+    if (link_ != nullptr) {
+        link_->ShowLinkLamp();
+    }
+    const std::vector<std::uint8_t> logo = TakeUserLogo(applicationDirectory_);
+    QPixmap picture;
+    if (!logo.empty() && picture.loadFromData(logo.data(), static_cast<uint>(logo.size()))) {
+        top_->SetLogo(picture);
+    }
+    // The blink that the start-up countdown asks for.
+    StartKillTimer();
+    if (!startMessage_.isEmpty()) {
+        // Shown over the window once it is up; start-up goes on with the defaults.
+        QTimer::singleShot(0, this,
+                           [this] { QMessageBox::warning(this, windowTitle(), startMessage_); });
+    }
+}
+
+void Tmf::ApplyMainColors() {
+    top_->ApplyMainColors();
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (auto* form = qobject_cast<TTMDIForm*>(sub->widget())) {
+            form->ApplyGraphColors();
+        }
+    }
+}
+
+void Tmf::RefreshReadout() {
+    ShowInputVoltage();
+    ShowChannelValues();
+    ShowCells();
+    ShowElapsedTime();
+}
+
+void Tmf::SelectChannelClick(int channel) {
+    tracker_.SelectChannel(channel);
+    RefreshReadout();
+}
+
+void Tmf::keyPressEvent(QKeyEvent* event) {
+    // FormKeyDown: any key that reaches the main window toggles the active window's cursor.
+    if (ActiveForm() != nullptr) {
+        RunView(ViewCommand::Cursor);
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void Tmf::StartKillTimer() {
+    if (!KillTimer.isActive()) {
+        KillTimer.start();
+    }
+}
+
+void Tmf::KillTimerTimer() {
+    tracker_.ReleaseQueueTick();
+    if (const std::optional<Color> lamp = RxLedTick(rxLedCountdown_)) {
+        top_->SetRxLed(*lamp);
+    }
+    // Idle: nothing to release and no blink to finish. A receive event or a close starts it.
+    if (tracker_.PendingReleases() == 0 && rxLedCountdown_ <= 0) {
+        KillTimer.stop();
+    }
+}
+
+// MonitorView
+
+GraphWindowOps* Tmf::CreateGraphWindow() {
+    auto* form = new TTMDIForm(*this, colors_, limits_);
+    QMdiSubWindow* sub = mdi_->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(form->size());
+    sub->show();
+    return form;
+}
+
+void Tmf::DestroyGraphWindow(GraphWindowOps* window) {
+    QMdiSubWindow* sub = SubWindowOf(window);
+    if (sub == nullptr) {
+        return;
+    }
+    const bool last = mdi_->subWindowList().size() == 1;
+    tracker_.ForgetGraph(window);
+    delete sub;  // FormDestroy: the window's refills are joined, then its nodes freed
+    if (last) {
+        EnableGraphCommands(false);
+    }
+}
+
+GraphWindowOps* Tmf::ActiveGraphWindow() {
+    return ActiveForm();
+}
+
+TTMDIForm* Tmf::ActiveForm() {
+    // The current window stays current while the main window itself is not active.
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    if (sub == nullptr) {
+        sub = mdi_->activeSubWindow();
+    }
+    return sub != nullptr ? qobject_cast<TTMDIForm*>(sub->widget()) : nullptr;
+}
+
+int Tmf::GraphWindowCount() const {
+    return static_cast<int>(mdi_->subWindowList().size());
+}
+
+QMdiSubWindow* Tmf::SubWindowOf(const GraphWindowOps* window) const {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        const auto* form = qobject_cast<const TTMDIForm*>(sub->widget());
+        if (form != nullptr && static_cast<const GraphWindowOps*>(form) == window) {
+            return sub;
+        }
+    }
+    return nullptr;
+}
+
+void Tmf::ShowInputVoltage() {
+    top_->ShowInputVoltage(tracker_.InputVoltage(0));
+}
+
+void Tmf::ShowElapsedTime() {
+    top_->ShowElapsedTime(tracker_.Channel(tracker_.SelectedChannel()).ElapsedSeconds);
+}
+
+void Tmf::ShowCells() {
+    top_->ShowCells(tracker_.Channel(tracker_.SelectedChannel()).Cells);
+}
+
+void Tmf::ShowChannelValues() {
+    top_->ShowChannelValues(tracker_, names_);
+}
+
+void Tmf::SetCellBarType(std::uint8_t batteryType) {
+    top_->SetCellBarType(batteryType);
+}
+
+void Tmf::PaintChannelOutline() {
+    top_->PaintChannelOutline(tracker_.RunEnabled(), tracker_.SelectedChannel());
+}
+
+void Tmf::ShowChannelButtons(const ChannelButtonLook& channel1, const ChannelButtonLook& channel2) {
+    top_->ShowChannelButtons(channel1, channel2);
+}
+
+void Tmf::ShowRunButton(const RunButtonLook& look) {
+    top_->ShowRunButton(look);
+}
+
+void Tmf::ShowLiveOnPanel(int left, int top) {
+    top_->ShowLiveOnPanel(left, top);
+}
+
+void Tmf::ShowChannel2(bool visible) {
+    top_->ShowChannel2(visible);
+}
+
+// GraphWindowHost
+
+void Tmf::GraphWindowActivated(TTMDIForm& window) {
+    ShowViewButtons(UpdateViewButtons(window.Model().Document()));
+    EnableGraphCommands(true);
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (tracker_.Channel(channel).Graph == &window) {
+            tracker_.SelectChannel(channel);
+            RefreshReadout();
+            break;
+        }
+    }
+    btnText->setVisible(true);
+    btnPrint->setVisible(true);
+    mexport->setEnabled(true);
+    mprint->setEnabled(true);
+    if (!tracker_.RunEnabled()) {
+        top_->SetCellBarType(window.BatteryType());
+    }
+}
+
+void Tmf::GraphWindowCloseRequested(TTMDIForm& window) {
+    if (tracker_.RecordsInto(&window)) {
+        QMessageBox::information(this, windowTitle(), Cp1252ToQString(kIsRuningMessage));
+        return;
+    }
+    if (tracker_.ScheduleRelease(&window)) {
+        StartKillTimer();
+    }
+}
+
+void Tmf::DetachGraphWindow(const TTMDIForm& window) {
+    tracker_.ForgetGraph(&window);
+}
+
+}  // namespace volt

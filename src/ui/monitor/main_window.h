@@ -1,0 +1,183 @@
+#pragma once
+// Tmf, the main window: the live readout across the top, the toolbar and menus, and the
+// document area that holds one graph window per run. It owns the monitor's state (colours,
+// battery names, starting ranges, the run tracker and the frame decoder) and shows what the
+// run tracker tells it through MonitorView. Split by job: main_window.cpp (start-up, layout,
+// timers, MonitorView), main_actions.cpp (toolbar, menus, view and window commands),
+// main_file_commands.cpp (Save, Open, Export CSV).
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "appearance/color_scheme.h"
+#include "common/battery_type_names.h"
+#include "common/local_clock.h"
+#include "files/csv_export.h"
+#include "graph/limit_settings.h"
+#include "graph/view_commands.h"
+#include "monitor/frame_decoder.h"
+#include "monitor/monitor_view.h"
+#include "monitor/run_tracker.h"
+#include "ui/graph/graph_window_host.h"
+
+class QAction;
+class QFileDialog;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolButton;
+
+namespace volt {
+
+class TComPortF;
+class TopPanel;
+class TTMDIForm;
+
+inline constexpr char kMainWindowTitle[] = "VOLTARIS";
+
+class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost {
+    Q_OBJECT
+
+  public:
+    // FormCreate. applicationDirectory ends in a separator; the data files are read from it.
+    explicit Tmf(std::filesystem::path applicationDirectory, QWidget* parent = nullptr);
+    ~Tmf() override;
+
+    // The link window feeds the decoder and reports a lost link to the tracker; the main window
+    // shows its lamps. Called once, before the window is shown.
+    void AttachLink(TComPortF& link);
+
+    [[nodiscard]] FrameDecoder& Decoder() noexcept { return decoder_; }
+    [[nodiscard]] RunTracker& Tracker() noexcept { return tracker_; }
+    [[nodiscard]] std::int32_t& RxLedCountdown() noexcept { return rxLedCountdown_; }
+    [[nodiscard]] const ColorScheme& Colors() const noexcept { return colors_; }
+    [[nodiscard]] const LimitSettings& Limits() const noexcept { return limits_; }
+    [[nodiscard]] QMdiArea& DocumentArea() noexcept { return *mdi_; }
+    [[nodiscard]] TopPanel& Readout() noexcept { return *top_; }
+    [[nodiscard]] TTMDIForm* ActiveForm();
+    [[nodiscard]] int GraphWindowCount() const;
+
+    // MonitorView
+    [[nodiscard]] GraphWindowOps* CreateGraphWindow() override;
+    void DestroyGraphWindow(GraphWindowOps* window) override;
+    [[nodiscard]] GraphWindowOps* ActiveGraphWindow() override;
+    void ShowInputVoltage() override;
+    void ShowElapsedTime() override;
+    void ShowCells() override;
+    void ShowChannelValues() override;
+    void SetCellBarType(std::uint8_t batteryType) override;
+    void PaintChannelOutline() override;
+    void ShowChannelButtons(const ChannelButtonLook& channel1,
+                            const ChannelButtonLook& channel2) override;
+    void ShowRunButton(const RunButtonLook& look) override;
+    void ShowLiveOnPanel(int left, int top) override;
+    void ShowChannel2(bool visible) override;
+
+    // GraphWindowHost
+    void GraphWindowActivated(TTMDIForm& window) override;
+    void GraphWindowCloseRequested(TTMDIForm& window) override;
+    void DetachGraphWindow(const TTMDIForm& window) override;
+
+    // Commands (toolbar buttons and menu items).
+    void EnableGraphCommands(bool enabled);
+    void RunView(ViewCommand command);
+    void btnCascadeClick();
+    void btnTileClick();
+    void btnTitleEditClick();
+    void btnSaveClick();
+    void btnOpenClick();
+    void btnTextClick();
+    // Opens a run file in a new graph window, as Open does after its dialog; false when the file
+    // is missing or not a run file (nothing is shown then).
+    bool OpenRunFile(const QString& path);
+    // Saves the window's run to the path; the platform's message in a message box on failure.
+    bool SaveRunFile(TTMDIForm& window, const QString& path);
+    // Writes the window's CSV export to the path; the platform's message on failure.
+    bool ExportCsv(TTMDIForm& window, const QString& path);
+    // The channel buttons and the LINK lamp.
+    void SelectChannelClick(int channel);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void FormCreate();
+    void FormShow();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void ShowViewButtons(const ViewButtons& buttons);
+    void ApplyMainColors();
+    void KillTimerTimer();
+    void StartKillTimer();
+    void RefreshReadout();
+    [[nodiscard]] QString DataFolder() const;
+    [[nodiscard]] QMdiSubWindow* SubWindowOf(const GraphWindowOps* window) const;
+    [[nodiscard]] CsvSeparators LocaleSeparators() const;
+
+    std::filesystem::path applicationDirectory_;
+    SystemLocalClock clock_;
+    ColorScheme colors_;
+    BatteryTypeNames names_;
+    LimitSettings limits_;
+    std::int32_t rxLedCountdown_ = 0;
+    RunTracker tracker_;
+    FrameDecoder decoder_;
+    TComPortF* link_ = nullptr;
+    bool shown_ = false;
+    QString startMessage_;  // "Values.ini" could not be created: the platform's message
+
+    TopPanel* top_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    QTimer GrapMainTimer;
+    QTimer KillTimer;
+    QFileDialog* csvDialog_ = nullptr;  // sd: kept for the whole run, it offers the last name
+
+    // Toolbar buttons and menu items by their names.
+    QAction* ToolButton1 = nullptr;
+    QAction* btnOpen = nullptr;
+    QAction* btnSave = nullptr;
+    QAction* btnText = nullptr;
+    QAction* btnExcel = nullptr;
+    QAction* btnPrint = nullptr;
+    QAction* btnImage = nullptr;
+    QAction* btnImageSave = nullptr;
+    QAction* btnTitleEdit = nullptr;
+    QAction* btnCascade = nullptr;
+    QAction* btnTile = nullptr;
+    QAction* btnVoltage = nullptr;
+    QAction* btnCurrent = nullptr;
+    QAction* btnCapacity = nullptr;
+    QAction* btnTemperature = nullptr;
+    QAction* btnDigital = nullptr;
+    QAction* btnCursor = nullptr;
+    QAction* mopen = nullptr;
+    QAction* msave = nullptr;
+    QAction* mexport = nullptr;
+    QAction* mprint = nullptr;
+    QAction* mexit = nullptr;
+    QAction* mclipboard = nullptr;
+    QAction* mbmp = nullptr;
+    QAction* mtitle = nullptr;
+    QAction* mcascade = nullptr;
+    QAction* mtile = nullptr;
+    QAction* mindividual = nullptr;
+    QAction* mvoltage = nullptr;
+    QAction* mcurrent = nullptr;
+    QAction* mcapacity = nullptr;
+    QAction* mtemperature = nullptr;
+    QAction* mcursor = nullptr;
+    QAction* mabout = nullptr;
+    QAction* muserguide = nullptr;
+};
+
+// The program's own folder with a trailing separator: where the data files are looked up.
+[[nodiscard]] std::filesystem::path ApplicationDirectory();
+
+}  // namespace volt

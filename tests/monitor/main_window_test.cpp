@@ -1,0 +1,332 @@
+// The main window and its graph windows offscreen: start-up with its data files, the enabling of
+// the graph commands, the lifecycle of a graph window, the title editor, the limit buttons and
+// the view commands.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "files/run_file.h"
+#include "graph/cgm_header.h"
+#include "support/temp_dir.h"
+#include "ui/common/qt_text.h"
+#include "ui/graph/chart_widget.h"
+#include "ui/graph/graph_window.h"
+#include "ui/monitor/main_window.h"
+#include "ui/monitor/top_panel.h"
+
+using namespace volt;
+
+namespace {
+
+constexpr int kCharge = 2;
+constexpr int kIdle = 0;
+
+// Closes every message box that comes up and keeps its text.
+class MessageCatcher : public QObject {
+  public:
+    MessageCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    Texts.push_back(box->text());
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        timer_.start();
+    }
+    QStringList Texts;
+
+  private:
+    QTimer timer_;
+};
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A charger frame's worth of one channel, as the decoder hands it to the tracker.
+void Report(RunTracker& tracker, int channel, std::uint8_t status, std::int32_t voltage = 1200) {
+    tracker.UpdateChannelStatus(channel, status, 1, voltage, 150, 20, 25);
+    CellVoltages cells{};
+    cells.fill(400);
+    tracker.UpdateChannelCells(channel, cells);
+    tracker.StoreChannelLimits(channel, 1260, 0, 0, 0);
+}
+
+QList<QAction*> GraphCommands(const Tmf& window) {
+    QList<QAction*> actions;
+    for (const char* name :
+         {"btnSave",        "btnText",    "btnExcel",  "btnPrint",     "btnImage",   "btnImageSave",
+          "btnTitleEdit",   "btnCascade", "btnTile",   "btnVoltage",   "btnCurrent", "btnCapacity",
+          "btnTemperature", "btnDigital", "btnCursor", "msave",        "mexport",    "mprint",
+          "mclipboard",     "mbmp",       "mtitle",    "mcascade",     "mtile",      "mindividual",
+          "mvoltage",       "mcurrent",   "mcapacity", "mtemperature", "mcursor"}) {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+        if (action == nullptr) {
+            qFatal("no action %s", name);
+        }
+        actions.push_back(action);
+    }
+    return actions;
+}
+
+bool AllEnabled(const Tmf& window, bool enabled) {
+    for (QAction* action : GraphCommands(window)) {
+        // A hidden action reads as disabled whatever it was set to.
+        if (action->isVisible() && action->isEnabled() != enabled) {
+            qWarning("%s is %s", qPrintable(action->objectName()),
+                     action->isEnabled() ? "enabled" : "disabled");
+            return false;
+        }
+    }
+    return true;
+}
+
+TTMDIForm* FormAt(Tmf& window, int index) {
+    const QList<QMdiSubWindow*> subs = window.DocumentArea().subWindowList();
+    return index < subs.size() ? qobject_cast<TTMDIForm*>(subs[index]->widget()) : nullptr;
+}
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TempDir> dir_;
+
+    std::unique_ptr<Tmf> Start() {
+        auto window = std::make_unique<Tmf>(dir_->Path() / "");
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qWarning("main window not exposed");
+        }
+        return window;
+    }
+
+  private Q_SLOTS:
+    void init() { dir_ = std::make_unique<test::TempDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void startsWithItsTitleSizeAndDataFiles() {
+        WriteText(dir_->File("BatType.Txt"), "\r\nLiPo-X\r\n");
+        WriteText(dir_->File("OldProc.Ini"), "");
+        QImage logo(108, 72, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(QString::fromStdString(dir_->File("Tarvex.ini").string()), "BMP"));
+        auto window = Start();
+
+        QCOMPARE(window->windowTitle(), QStringLiteral("VOLTARIS"));
+        QCOMPARE(window->size(), QSize(1023, 766));
+        QCOMPARE(window->Readout().height(), 145);
+        // Values.ini is created with the defaults and read.
+        QVERIFY(std::filesystem::exists(dir_->File("Values.ini")));
+        QCOMPARE(window->Limits(), kDefaultLimitSettings);
+        QVERIFY(window->Decoder().OldLayoutEnabled());
+        // The logo came from Tarvex.ini through its copy, which is gone.
+        QVERIFY(!std::filesystem::exists(dir_->File("Tarvex.bmp")));
+        auto* userLogo = window->findChild<QLabel*>(QStringLiteral("UserLogo"));
+        QVERIFY(userLogo != nullptr);
+        QVERIFY(!userLogo->pixmap().isNull());
+        // No graph window: every graph command is off, Open is not.
+        QVERIFY(AllEnabled(*window, false));
+        QVERIFY(window->findChild<QAction*>(QStringLiteral("btnOpen"))->isEnabled());
+        QVERIFY(window->findChild<QAction*>(QStringLiteral("mopen"))->isEnabled());
+        QVERIFY(!window->findChild<QAction*>(QStringLiteral("ToolButton1"))->isVisible());
+        QVERIFY(!window->findChild<QAction*>(QStringLiteral("btnDigital"))->isVisible());
+    }
+
+    void unwritableValuesFileShowsTheMessageAndGoesOnWithDefaults() {
+        // A non-empty folder where the new file would be written fails the write, also for root.
+        std::filesystem::create_directories(dir_->File("Values.ini.tmp~") / "x");
+        MessageCatcher messages;
+        auto window = Start();
+        QTRY_COMPARE(messages.Texts.size(), 1);
+        QVERIFY(!messages.Texts.front().isEmpty());
+        QCOMPARE(window->Limits(), kDefaultLimitSettings);
+        QVERIFY(window->isVisible());
+    }
+
+    void aRunOpensAWindowThatRefusesToCloseWhileItRecords() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        Report(tracker, 0, kCharge);
+        QCOMPARE(window->GraphWindowCount(), 1);
+        TTMDIForm* form = FormAt(*window, 0);
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral(" (>> Live <<)")));
+        QVERIFY(AllEnabled(*window, true));
+        tracker.GrapMainTimerTimer();
+        tracker.GrapMainTimerTimer();
+        QCOMPARE(form->Model().Document().Header.SampleCount, 2);
+
+        MessageCatcher messages;
+        window->DocumentArea().subWindowList().front()->close();
+        QTRY_COMPARE(messages.Texts, QStringList{QStringLiteral("Is runing...")});
+        QTest::qWait(60);
+        QCOMPARE(window->GraphWindowCount(), 1);
+        tracker.GrapMainTimerTimer();
+        QCOMPARE(form->Model().Document().Header.SampleCount, 3);
+
+        // The run ends; the same close request now hands it to the release queue.
+        Report(tracker, 0, kIdle);
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral("[ END ]")));
+        window->DocumentArea().subWindowList().front()->close();
+        QCOMPARE(window->GraphWindowCount(), 1);  // not at once: two 10-ms ticks later
+        QTRY_COMPARE(window->GraphWindowCount(), 0);
+        QVERIFY(AllEnabled(*window, false));
+        QCOMPARE(messages.Texts.size(), 1);
+    }
+
+    void closingOneOfTwoWindowsLeavesTheCommandsOn() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        Report(window->Tracker(), 1, kCharge);
+        QCOMPARE(window->GraphWindowCount(), 2);
+        Report(window->Tracker(), 1, kIdle);
+        // Channel 2's window is the second one.
+        window->DocumentArea().subWindowList().at(1)->close();
+        QTRY_COMPARE(window->GraphWindowCount(), 1);
+        QVERIFY(AllEnabled(*window, true));
+    }
+
+    void titleEditorTakesEnterAndDropsEscape() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        TTMDIForm* form = FormAt(*window, 0);
+        const QString before = form->Chart().Title();
+        form->Model().Document().Modified = kFlagOff;
+
+        window->btnTitleEditClick();
+        auto* edit = form->findChild<QLineEdit*>(QStringLiteral("TitleEdit"));
+        QTRY_VERIFY(edit->isVisible());
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(edit->maxLength(), 62);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Pack 7"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(form->Chart().Title(), before);
+        QCOMPARE(form->Model().Document().Modified, kFlagOff);
+
+        window->btnTitleEditClick();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Pack 7"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(form->Chart().Title(), QStringLiteral("Pack 7"));
+        QCOMPARE(QString::fromStdString(std::string(TitleText(form->Model().Document().Header))),
+                 QStringLiteral("Pack 7"));
+        QCOMPARE(form->Model().Document().Modified, kFlagOn);
+        // The caption is not the title.
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral(" (>> Live <<)")));
+    }
+
+    void voltageLimitButtonTwiceLeavesTheLineOffAfterTwoRefills() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        TTMDIForm* form = FormAt(*window, 0);
+        window->Tracker().GrapMainTimerTimer();  // SetLimits shows the button with its hint
+        auto* rlb = form->findChild<QToolButton*>(QStringLiteral("rlb"));
+        QVERIFY(rlb->isVisible());
+        QCOMPARE(rlb->toolTip(), QStringLiteral("1260"));
+        const CgmHeader& h = form->Model().Document().Header;
+        const bool before = IsOn(h.VoltageLimitShown);
+        QTest::mouseClick(rlb, Qt::LeftButton);
+        QCOMPARE(IsOn(h.VoltageLimitShown), !before);
+        QTest::mouseClick(rlb, Qt::LeftButton);
+        form->Model().JoinRefills();
+        QCOMPARE(IsOn(h.VoltageLimitShown), before);
+        QCOMPARE(form->Model().Series(SeriesKind::MaxLineVoltage).Visible(), before);
+    }
+
+    void viewCommandsFollowTheActiveWindow() {
+        auto window = Start();
+        auto* mvoltage = window->findChild<QAction*>(QStringLiteral("mvoltage"));
+        auto* btnVoltage = window->findChild<QAction*>(QStringLiteral("btnVoltage"));
+        // Without a window nothing happens.
+        window->RunView(ViewCommand::Voltage);
+        Report(window->Tracker(), 0, kCharge);
+        TTMDIForm* form = FormAt(*window, 0);
+        QVERIFY(mvoltage->isChecked());
+        btnVoltage->trigger();
+        QVERIFY(!IsOn(form->Model().Document().Header.VoltageVisible));
+        QVERIFY(!form->Model().Series(SeriesKind::Voltage).Visible());
+        QVERIFY(!mvoltage->isChecked());
+        mvoltage->trigger();
+        QVERIFY(IsOn(form->Model().Document().Header.VoltageVisible));
+        QVERIFY(mvoltage->isChecked());
+        // Any key reaching the main window toggles the cursor of the active window.
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QVERIFY(IsOn(form->Model().Document().Header.CursorOn));
+    }
+
+    void savedRunOpensAgainWithItsCurvesAndTitle() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        for (int i = 0; i < 3; ++i) {
+            window->Tracker().GrapMainTimerTimer();
+        }
+        TTMDIForm* live = FormAt(*window, 0);
+        const QString path = QString::fromStdString(dir_->File("Data/run.CGM").string());
+        std::filesystem::create_directories(dir_->File("Data"));
+        QVERIFY(window->SaveRunFile(*live, path));
+        QCOMPARE(live->windowTitle(), path);
+
+        // Not a run file: nothing opens, no message.
+        WriteText(dir_->File("other.CGM"), "not a run");
+        QVERIFY(!window->OpenRunFile(QString::fromStdString(dir_->File("other.CGM").string())));
+        QCOMPARE(window->GraphWindowCount(), 1);
+
+        QVERIFY(window->OpenRunFile(path));
+        QCOMPARE(window->GraphWindowCount(), 2);
+        TTMDIForm* opened = FormAt(*window, 1);
+        opened->Model().JoinRefills();
+        QCOMPARE(opened->windowTitle(), path);
+        QCOMPARE(opened->Chart().Title(), live->Chart().Title());
+        QCOMPARE(opened->Model().Series(SeriesKind::Voltage).PointCount(), 3U);
+        QVERIFY(opened->Model().Series(SeriesKind::Voltage).Visible());
+        QCOMPARE(opened->Model().Document().Modified, kFlagOff);
+        // Nothing records into a window opened from a file.
+        window->Tracker().GrapMainTimerTimer();
+        QCOMPARE(opened->Model().Document().Header.SampleCount, 3);
+    }
+
+    void failedSaveShowsThePlatformMessage() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        MessageCatcher messages;
+        const std::filesystem::path target = dir_->File("full.CGM");
+        std::filesystem::create_directories(dir_->File("full.CGM.tmp~") / "x");
+        QVERIFY(!window->SaveRunFile(*FormAt(*window, 0), QString::fromStdString(target.string())));
+        QTRY_COMPARE(messages.Texts.size(), 1);
+        QVERIFY(messages.Texts.front().contains(QStringLiteral("full.CGM")));
+    }
+
+    void singleChannelChargerHidesTheSecondChannel() {
+        auto window = Start();
+        auto* fm4 = window->findChild<QWidget*>(QStringLiteral("fm4"));
+        auto* fm6 = window->findChild<QWidget*>(QStringLiteral("fm6"));
+        window->Tracker().ShowChannel2(false);
+        QVERIFY(fm4->isHidden());
+        QVERIFY(fm6->isHidden());
+        window->Tracker().ShowChannel2(true);
+        QVERIFY(!fm4->isHidden());
+        QVERIFY(!fm6->isHidden());
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
