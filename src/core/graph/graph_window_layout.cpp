@@ -10,13 +10,14 @@ constexpr std::array<int, 3> kLimitButtonLeft = {684, 704, 724};
 constexpr Size kLimitButton{16, 17};
 constexpr int kTitleEditorBelowPlotTop = 20;
 
-// Captions in 13-pixel text, labels inside a bevel; capacity's label is wider.
+// Captions in small text, labels inside a bevel; capacity's label is wider. Everything ends
+// before the small cell bars at x = 582.
 constexpr std::array<ValueBarField, 5> kFields = {{
-    {"TIME", {4, 8, 34, 14}, {40, 4, 65, 22}},
-    {"Voltage", {110, 8, 44, 14}, {156, 4, 65, 22}},
-    {"Current", {226, 8, 44, 14}, {272, 4, 65, 22}},
-    {"Capacity", {342, 8, 50, 14}, {394, 4, 85, 22}},
-    {"Temp", {484, 8, 30, 14}, {514, 4, 65, 22}},
+    {"TIME", {2, 8, 30, 14}, {34, 4, 65, 22}},
+    {"Voltage", {102, 8, 46, 14}, {150, 4, 65, 22}},
+    {"Current", {218, 8, 46, 14}, {266, 4, 65, 22}},
+    {"Capacity", {334, 8, 52, 14}, {388, 4, 85, 22}},
+    {"Temp", {476, 8, 34, 14}, {512, 4, 65, 22}},
 }};
 
 }  // namespace

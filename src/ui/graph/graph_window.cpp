@@ -29,6 +29,7 @@ namespace volt {
 namespace {
 
 constexpr int kValueFontPixels = 13;
+constexpr int kCaptionFontPixels = 11;
 constexpr int kCellBarRange = 500;  // 1/100 V: 5.00 V fills a bar
 constexpr QColor kSilver{192, 192, 192};
 constexpr QColor kNavy{0, 0, 128};
@@ -103,6 +104,12 @@ void TTMDIForm::CreateValueBar() {
     ValueP->setFixedHeight(kValueBarHeight);
     QFont valueFont = font();
     valueFont.setPixelSize(kValueFontPixels);
+    // A narrow face, so that the captions fit the room the value labels leave them.
+    QFont captionFont = font();
+    captionFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                             QStringLiteral("DejaVu Sans")});
+    captionFont.setPixelSize(kCaptionFontPixels);
+    captionFont.setBold(true);
 
     const auto& fields = ValueBarFields();
     std::array<QLabel**, 5> labels = {&ccTime, &ccVoltage, &ccCurrent, &ccCapacity, &ccTemperature};
@@ -114,7 +121,7 @@ void TTMDIForm::CreateValueBar() {
                                            static_cast<qsizetype>(fields[i].Caption.size())),
                        ValueP);
         caption->setGeometry(ToQRect(fields[i].CaptionRect));
-        caption->setFont(valueFont);
+        caption->setFont(captionFont);
         captions_[i] = caption;
         auto* label = new QLabel(ValueP);
         label->setObjectName(QString::fromLatin1(names[i]));
@@ -358,6 +365,10 @@ void TTMDIForm::ApplyGraphColors() {
         labels[i]->setFont(bold);
     }
     SetBackgroundColor(*ValueP, ToQColor(colors_.Get(kGuageArea)));
+    // The captions stand on the gauge area as the main window's titles do.
+    for (QLabel* caption : captions_) {
+        SetTextColor(*caption, ToQColor(colors_.Get(kGuageTitleFont)));
+    }
     SetBackgroundColor(*smailp, ToQColor(colors_.Get(kGuageArea)));
     ct->SetBackground(colors_.Get(kGraphBackground));
 }
