@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -145,6 +147,46 @@ class MainWindowTest : public QObject {
         QVERIFY(window->findChild<QAction*>(QStringLiteral("mopen"))->isEnabled());
         QVERIFY(!window->findChild<QAction*>(QStringLiteral("ToolButton1"))->isVisible());
         QVERIFY(!window->findChild<QAction*>(QStringLiteral("btnDigital"))->isVisible());
+    }
+
+    void aLongProgramFolderKeepsItsWholePath() {
+        // Far beyond 127 characters: a cut path would lose every data file.
+        std::filesystem::path deep = dir_->Path();
+        for (int i = 0; i < 6; ++i) {
+            deep /= "a-folder-name-of-some-thirty-chars";
+        }
+        std::filesystem::create_directories(deep);
+        QVERIFY(deep.string().size() > 200);
+        WriteText(deep / "OldProc.Ini", "");
+        Tmf window(deep / "");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(std::filesystem::exists(deep / "Values.ini"));
+        QVERIFY(window.Decoder().OldLayoutEnabled());
+    }
+
+    void openDialogListsRunFilesWhateverTheCaseOfTheirExtension() {
+        std::filesystem::create_directories(dir_->File("Data"));
+        WriteText(dir_->File("Data/UPPER.CGM"), "");
+        WriteText(dir_->File("Data/lower.cgm"), "");
+        WriteText(dir_->File("Data/other.txt"), "");
+        auto window = Start();
+        QStringList listed;
+        QTimer::singleShot(0, window.get(), [&listed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            QVERIFY(view != nullptr);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            for (int row = 0; row < 2; ++row) {
+                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            }
+            dialog->reject();
+        });
+        window->btnOpenClick();
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("UPPER.CGM"), QStringLiteral("lower.cgm")}));
+        QCOMPARE(window->GraphWindowCount(), 0);
     }
 
     void unwritableValuesFileShowsTheMessageAndGoesOnWithDefaults() {
