@@ -5,8 +5,12 @@
 // keeps the title, the background colour and the series' envelopes between paintings.
 //
 // Repaints are coalesced: recording ticks, refills and colour changes call RequestUpdate, which
-// paints at most once per display frame, never from inside the caller.
+// paints at most once per display frame, never from inside the caller. At one device pixel per
+// pixel the chart is painted into an image of its own and copied onto the widget: on a 32-bit
+// image the drawing surface sets the series' pixels directly (ui/graph/image_lines.h), many
+// times faster than QPainter's line stroker.
 
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +65,7 @@ class ChartWidget : public QWidget {
     ChartSeriesCache cache_;
     AfterDraw afterDraw_;
     QTimer frameTimer_;
+    QImage picture_;  // the last painting, at the widget's size
 };
 
 }  // namespace volt
