@@ -64,7 +64,7 @@ void SeriesEnvelope::Update(std::span<const ChartPoint> points, std::uint64_t li
         const ChartPoint* first = &points[block * kEnvelopeBlockPoints];
         float low = first->Axis;
         float high = first->Axis;
-#pragma GCC unroll 8
+#pragma GCC unroll 8  // building every summary is most of a new chart's first painting
         for (std::size_t k = 1; k < kEnvelopeBlockPoints; ++k) {
             low = std::min(low, first[k].Axis);
             high = std::max(high, first[k].Axis);
