@@ -48,9 +48,14 @@ class ChartWidget : public QWidget {
 
     // The frame of the widget's current size: the plot rectangle and the axis conversions.
     [[nodiscard]] PlotFrame Frame() const;
+    // The plot's left, top, width and height in pixels. Its right and bottom edges, where the
+    // last point and the axis value 0 lie, are left + width and top + height (one past what
+    // QRect::right() and bottom() say).
     [[nodiscard]] QRect PlotRect() const;
 
-    // Asks for a repaint; requests within one display frame give one painting.
+    // Asks for a repaint; requests within one display frame give one painting. GUI thread: a
+    // refill's completion notifier, which runs on the refill's thread, gets here by a queued
+    // call.
     void RequestUpdate();
     // Paints the whole chart, as the widget shows it, into the painter's device at size.
     void Render(QPainter& painter, QSize size);

@@ -8,6 +8,8 @@
 namespace volt {
 namespace {
 
+constexpr int kMaxDirectPixels = 32767;  // a coordinate in 16.16 fixed point stays in an int
+
 struct Target {
     uchar* Bits;
     qsizetype Stride;
@@ -85,6 +87,9 @@ bool HasDirectLineFormat(const QImage& image) noexcept {
 }
 
 bool InsideImage(const QImage& image, QPoint offset, std::span<const Point> ends) noexcept {
+    if (image.width() > kMaxDirectPixels || image.height() > kMaxDirectPixels) {
+        return false;
+    }
     return std::all_of(ends.begin(), ends.end(), [&](Point p) {
         const int x = p.X + offset.x();
         const int y = p.Y + offset.y();

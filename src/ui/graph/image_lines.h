@@ -18,8 +18,9 @@ namespace volt {
 // True for the formats DrawImageLines writes: RGB32, ARGB32 and ARGB32_Premultiplied.
 [[nodiscard]] bool HasDirectLineFormat(const QImage& image) noexcept;
 
-// Whether every end, shifted by offset, lies inside the image. QPainter clips a line that leaves
-// the image in floating point first, which moves its pixels: such lines are left to it.
+// Whether every end, shifted by offset, lies inside the image, and the image is at most 32767
+// pixels across. QPainter clips a line that leaves the image in floating point first, which
+// moves its pixels: such lines are left to it.
 [[nodiscard]] bool InsideImage(const QImage& image, QPoint offset,
                                std::span<const Point> ends) noexcept;
 
