@@ -20,8 +20,8 @@ namespace {
 
 using test::DrawnFill;
 using test::DrawnLine;
+using test::DrawnLines;
 using test::DrawnPolygon;
-using test::DrawnPolyline;
 using test::DrawnText;
 using test::RecordingCanvas;
 
@@ -185,12 +185,15 @@ TEST_F(ChartPainting, NoneOneAndTwoPoints) {
     struct Case {
         const char* Name;
         std::vector<double> Axis;
-        std::vector<Point> Line;  // empty: nothing drawn
+        std::vector<Point> Line;  // the ends of the lines; empty: nothing drawn
         std::vector<Point> Area;
     };
     const std::vector<Case> cases = {
         {"no point", {}, {}, {}},
-        {"one point: a dot at the left edge", {250}, {{70, 340}}, {{70, 440}, {70, 340}}},
+        {"one point: a dot at the left edge",
+         {250},
+         {{70, 340}, {70, 340}},
+         {{70, 440}, {70, 340}}},
         {"two points: edge to edge",
          {250, 750},
          {{70, 340}, {730, 140}},
@@ -211,9 +214,12 @@ TEST_F(ChartPainting, NoneOneAndTwoPoints) {
             EXPECT_TRUE(canvas.Commands().empty()) << c.Name << ":\n" << canvas.Listing();
             continue;
         }
-        EXPECT_DRAWS(canvas, DrawnPolyline(c.Line, {voltage})) << c.Name;
-        EXPECT_DRAWS(canvas, DrawnPolygon(c.Area, {area}, {area, BrushStyle::Solid})) << c.Name;
-        EXPECT_EQ(canvas.Commands().size(), 2U) << c.Name << ":\n" << canvas.Listing();
+        EXPECT_DRAWS(canvas, DrawnLines(c.Line, {voltage})) << c.Name;
+        // The area is filled without a pen and outlined by lines of its own.
+        EXPECT_DRAWS(canvas,
+                     DrawnPolygon(c.Area, {area, 1, PenStyle::None}, {area, BrushStyle::Solid}))
+            << c.Name;
+        EXPECT_EQ(canvas.Commands().size(), 3U) << c.Name << ":\n" << canvas.Listing();
     }
 }
 
@@ -246,7 +252,7 @@ TEST_F(ChartPainting, LayersPaintBackgroundTitleSeriesThenAxes) {
     EXPECT_LT(area, line);
     EXPECT_LT(line, axes);
     EXPECT_EQ(commands[area].Op, test::DrawOp::Polygon);
-    EXPECT_EQ(commands[line].Op, test::DrawOp::Polyline);
+    EXPECT_EQ(commands[line].Op, test::DrawOp::Lines);
 
     EXPECT_EQ(canvas.Pixel(3, 3), kBackground);
     EXPECT_EQ(canvas.Pixel(780, 460), kBackground);

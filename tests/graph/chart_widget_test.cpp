@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <vector>
 
 #include "appearance/color_scheme.h"
 #include "graph/graph_model.h"
@@ -205,6 +206,56 @@ class ChartWidgetTest : public QObject {
         drawGreyXorLine();
         QCOMPARE(image.pixelColor(8, 5), ground);
         QCOMPARE(image.pixelColor(8, 12), QColor(0x80, 0x80, 0x80));
+    }
+
+    // Lines set straight into the image's memory against the same lines through QPainter (a
+    // clip keeps the canvas on QPainter's path), shifted by a translation, copied and xored.
+    void directLinesSetThePixelsQPainterSets() {
+        std::vector<volt::Point> inside = {
+            {5, 2},   {5, 30},  {10, 30}, {10, 2},  {2, 35},
+            {50, 35}, {50, 37}, {2, 37},  {20, 20}, {20, 20},
+        };
+        // Every slope: from the centre out to each point of a square ring, and back in.
+        for (int d = -16; d <= 16; ++d) {
+            for (const volt::Point far : {volt::Point{30 + d, 4}, volt::Point{30 + d, 38},
+                                          volt::Point{14, 21 + d}, volt::Point{46, 21 + d}}) {
+                inside.push_back({30, 21});
+                inside.push_back(far);
+                inside.push_back({far.X + 1, far.Y});
+                inside.push_back({31, 22});
+            }
+        }
+        const std::vector<volt::Point> leaving = {{55, -5}, {55, 50}, {-3, 10}, {8, 12}};
+        for (const bool xorMode : {false, true}) {
+            const auto draw = [&](bool throughQPainter) {
+                QImage image(60, 45, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(10, 20, 30));
+                QPainter painter(&image);
+                painter.translate(2, 1);
+                if (throughQPainter) {
+                    painter.setClipRect(QRect(-2, -1, 60, 45));
+                }
+                volt::PainterCanvas canvas(painter);
+                canvas.SetPen({Color{200, 100, 50}, 1, volt::PenStyle::Solid,
+                               xorMode ? volt::PenMode::Xor : volt::PenMode::Copy});
+                canvas.Lines(inside);
+                canvas.Lines(leaving);
+                return image;
+            };
+            const QImage direct = draw(false);
+            const QImage qpainter = draw(true);
+            int differing = 0;
+            for (int y = 0; y < direct.height(); ++y) {
+                for (int x = 0; x < direct.width(); ++x) {
+                    differing += direct.pixel(x, y) == qpainter.pixel(x, y) ? 0 : 1;
+                }
+            }
+            QVERIFY2(
+                differing == 0,
+                qPrintable(QStringLiteral("%1 pixels differ, xor %2").arg(differing).arg(xorMode)));
+            QCOMPARE(direct.pixelColor(7, 10).alpha(), 255);
+            QVERIFY(direct.pixel(7, 10) != QColor(10, 20, 30).rgb());  // the line is there
+        }
     }
 
     void pointSizesFollowTheDevicesResolution() {

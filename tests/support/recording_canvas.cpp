@@ -36,7 +36,7 @@ std::string PointsText(const std::vector<Point>& points) {
 std::string PenText(const Pen& pen) {
     return "pen " + Hex(pen.Color) + " w" + std::to_string(pen.Width) +
            (pen.Style == PenStyle::Dotted ? " dotted" : "") +
-           (pen.Mode == PenMode::Xor ? " xor" : "");
+           (pen.Style == PenStyle::None ? " none" : "") + (pen.Mode == PenMode::Xor ? " xor" : "");
 }
 
 }  // namespace
@@ -53,6 +53,14 @@ DrawCommand DrawnPolyline(std::vector<Point> points, const Pen& pen) {
     DrawCommand c;
     c.Op = DrawOp::Polyline;
     c.Points = std::move(points);
+    c.Pen = pen;
+    return c;
+}
+
+DrawCommand DrawnLines(std::vector<Point> ends, const Pen& pen) {
+    DrawCommand c;
+    c.Op = DrawOp::Lines;
+    c.Points = std::move(ends);
     c.Pen = pen;
     return c;
 }
@@ -90,6 +98,7 @@ bool Matches(const DrawCommand& recorded, const DrawCommand& expected) {
     switch (expected.Op) {
         case DrawOp::Line:
         case DrawOp::Polyline:
+        case DrawOp::Lines:
             return recorded.Points == expected.Points && recorded.Pen == expected.Pen;
         case DrawOp::Polygon:
             return recorded.Points == expected.Points && recorded.Pen == expected.Pen &&
@@ -109,6 +118,8 @@ std::string Describe(const DrawCommand& c) {
             return "Line " + PointsText(c.Points) + ", " + PenText(c.Pen);
         case DrawOp::Polyline:
             return "Polyline " + PointsText(c.Points) + ", " + PenText(c.Pen);
+        case DrawOp::Lines:
+            return "Lines " + PointsText(c.Points) + ", " + PenText(c.Pen);
         case DrawOp::Polygon:
             return "Polygon " + PointsText(c.Points) + ", " + PenText(c.Pen) + ", brush " +
                    (c.Brush.Style == BrushStyle::Solid ? Hex(c.Brush.Color) : "none");
@@ -146,6 +157,9 @@ void RecordingCanvas::Set(int x, int y, Color color, PenMode mode) {
 }
 
 void RecordingCanvas::Raster(Point a, Point b, bool skipFirst) {
+    if (pen_.Style == PenStyle::None) {
+        return;
+    }
     const int dx = std::abs(b.X - a.X);
     const int dy = -std::abs(b.Y - a.Y);
     const int sx = a.X < b.X ? 1 : -1;
@@ -183,6 +197,13 @@ void RecordingCanvas::Polyline(std::span<const Point> points) {
     }
     for (std::size_t i = 1; i < points.size(); ++i) {
         Raster(points[i - 1], points[i], i > 1);
+    }
+}
+
+void RecordingCanvas::Lines(std::span<const Point> ends) {
+    commands_.push_back(DrawnLines({ends.begin(), ends.end()}, pen_));
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+        Raster(ends[i], ends[i + 1], false);
     }
 }
 
@@ -254,9 +275,10 @@ bool RecordingCanvas::DrawsIn(Color color) const {
         switch (c.Op) {
             case DrawOp::Line:
             case DrawOp::Polyline:
-                return c.Pen.Color == color;
+            case DrawOp::Lines:
+                return c.Pen.Style != PenStyle::None && c.Pen.Color == color;
             case DrawOp::Polygon:
-                return c.Pen.Color == color ||
+                return (c.Pen.Style != PenStyle::None && c.Pen.Color == color) ||
                        (c.Brush.Style == BrushStyle::Solid && c.Brush.Color == color);
             case DrawOp::Text:
                 return c.Font.Color == color;

@@ -5,8 +5,9 @@
 // The picture's rules: a line sets the pixels of Bresenham's line, both ends included, 1 px
 // whatever the pen's width or style; a polyline draws each joint once (which matters in Xor
 // mode); a polygon fills the pixels whose centre lies inside (even-odd, left and top edges
-// inside), then outlines itself with the pen; Xor mode xors each colour channel; text sets no
-// pixel. TextWidth is half the font's pixel height per character (8 pt at 96 dpi: 5 px).
+// inside), then outlines itself with the pen; a pen of style None draws nothing; Xor mode xors
+// each colour channel; text sets no pixel. TextWidth is half the font's pixel height per character
+// (8 pt at 96 dpi: 5 px).
 //
 // EXPECT_DRAWS(canvas, DrawnLine(...)) passes when some recorded call matches; on failure it
 // lists every call. EXPECT_NO_DRAWING_IN(canvas, color) passes when no call draws in color.
@@ -23,11 +24,11 @@
 
 namespace volt::test {
 
-enum class DrawOp { Line, Polyline, Polygon, Text, FillRect };
+enum class DrawOp { Line, Polyline, Lines, Polygon, Text, FillRect };
 
 struct DrawCommand {
     DrawOp Op = DrawOp::Line;
-    std::vector<Point> Points;  // Line: both ends; Text: its top-left corner
+    std::vector<Point> Points;  // Line: both ends; Lines: the ends in pairs; Text: top-left
     std::string Text;
     volt::Pen Pen;
     volt::Brush Brush;
@@ -39,6 +40,7 @@ struct DrawCommand {
 // Expected calls: only the fields that matter for the operation are compared.
 [[nodiscard]] DrawCommand DrawnLine(Point from, Point to, const Pen& pen);
 [[nodiscard]] DrawCommand DrawnPolyline(std::vector<Point> points, const Pen& pen);
+[[nodiscard]] DrawCommand DrawnLines(std::vector<Point> ends, const Pen& pen);
 [[nodiscard]] DrawCommand DrawnPolygon(std::vector<Point> points, const Pen& pen,
                                        const Brush& brush);
 [[nodiscard]] DrawCommand DrawnText(Point topLeft, std::string text, const Font& font);
@@ -57,6 +59,7 @@ class RecordingCanvas final : public Canvas {
     void SetFont(const Font& font) override { font_ = font; }
     void Line(Point from, Point to) override;
     void Polyline(std::span<const Point> points) override;
+    void Lines(std::span<const Point> ends) override;
     void Polygon(std::span<const Point> points) override;
     void Text(Point topLeft, std::string_view cp1252) override;
     [[nodiscard]] int TextWidth(std::string_view cp1252) override;

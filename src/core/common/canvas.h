@@ -16,7 +16,8 @@
 
 namespace volt {
 
-enum class PenStyle : std::uint8_t { Solid, Dotted };
+// None draws no line: a polygon is then only filled.
+enum class PenStyle : std::uint8_t { Solid, Dotted, None };
 // Xor draws source ^ destination per colour channel, so drawing the same thing twice in Xor
 // mode restores what was there.
 enum class PenMode : std::uint8_t { Copy, Xor };
@@ -63,6 +64,9 @@ class Canvas {
     virtual void Line(Point from, Point to) = 0;
     // Joined lines through the points; a single point sets that one pixel.
     virtual void Polyline(std::span<const Point> points) = 0;
+    // Separate lines, line k from ends[2k] to ends[2k + 1], as Line draws each: many short
+    // lines in one call (a chart's pixel columns). Where they overlap, Xor mode xors twice.
+    virtual void Lines(std::span<const Point> ends) = 0;
     // Closed: filled with the brush, outlined with the pen.
     virtual void Polygon(std::span<const Point> points) = 0;
     // Windows-1252 text in the font's colour, its top-left corner at topLeft.

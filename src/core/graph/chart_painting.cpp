@@ -1,7 +1,5 @@
 #include "graph/chart_painting.h"
 
-#include <cstdlib>
-
 #include "graph/graph_model.h"
 
 namespace volt {
@@ -11,101 +9,121 @@ namespace {
     return (a <= middle && middle <= b) || (b <= middle && middle <= a);
 }
 
-// Adds p to a path of pixels, leaving out what adds no pixel: a repeated point, and a point in
-// the middle of a horizontal or vertical run (its neighbours' line covers it).
-void PushPixel(std::vector<Point>& path, Point p) {
-    if (!path.empty() && path.back() == p) {
-        return;
-    }
-    if (path.size() >= 2) {
-        const Point a = path[path.size() - 2];
-        Point& b = path.back();
-        if ((a.X == b.X && b.X == p.X && Between(b.Y, a.Y, p.Y)) ||
-            (a.Y == b.Y && b.Y == p.Y && Between(b.X, a.X, p.X))) {
-            b = p;
+// Adds the line from a to b to a list of separate lines, or lengthens the last line instead when
+// this one carries it on: in the same horizontal or vertical direction from its end or from the
+// pixel beside its end (a flat stretch of a curve is one line, not one per column), or from a
+// last line that is a single pixel at a.
+void PushLine(std::vector<Point>& ends, Point a, Point b) {
+    if (ends.size() >= 2) {
+        const Point p = ends[ends.size() - 2];
+        Point& q = ends.back();
+        const bool rightward = p.Y == q.Y && a.Y == q.Y && b.Y == q.Y && p.X <= q.X &&
+                               (a.X == q.X || a.X == q.X + 1) && a.X <= b.X;
+        if (rightward ||
+            (q == a && (p == q || (p.X == q.X && b.X == q.X && Between(q.Y, p.Y, b.Y))))) {
+            q = b;
             return;
         }
     }
-    path.push_back(p);
+    ends.push_back(a);
+    ends.push_back(b);
 }
 
-// First, the extreme farther from the last point, the nearer one, last: the vertical lines
-// between them cover the column's lowest to highest pixel.
-void PushSpan(std::vector<Point>& path, const PlotFrame& frame, const ColumnSpan& span) {
-    const int x = frame.Plot.Left + span.Column;
-    const int first = frame.YPixel(span.First);
-    const int top = frame.YPixel(span.Max);
-    const int bottom = frame.YPixel(span.Min);
-    const int last = frame.YPixel(span.Last);
-    PushPixel(path, {x, first});
-    if (std::abs(last - bottom) <= std::abs(last - top)) {
-        PushPixel(path, {x, top});
-        PushPixel(path, {x, bottom});
-    } else {
-        PushPixel(path, {x, bottom});
-        PushPixel(path, {x, top});
-    }
-    PushPixel(path, {x, last});
+// One column's pixels: its first and last row and its lowest to highest.
+struct ColumnPixels {
+    int X;
+    int First;
+    int Top;
+    int Bottom;
+    int Last;
+};
+
+[[nodiscard]] ColumnPixels PixelsOf(const PlotFrame& frame, const ColumnSpan& span) noexcept {
+    return {frame.Plot.Left + span.Column, frame.YPixel(span.First), frame.YPixel(span.Max),
+            frame.YPixel(span.Min), frame.YPixel(span.Last)};
 }
 
-// Strokes the spans as lines, one polyline per run of one colour. A run after the first starts
-// at the last pixel of the run before, so the line into its first point has its colour.
-void StrokeLines(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> spans,
-                 std::vector<Point>& path) {
-    path.clear();
-    Color color;
-    const auto flush = [&] {
-        canvas.SetPen({color});
-        canvas.Polyline(path);
-    };
-    for (const ColumnSpan& span : spans) {
-        if (!path.empty() && span.Color != color) {
-            flush();
-            const Point joint = path.back();
-            path.clear();
-            path.push_back(joint);
+// The lines of a run of one colour, as lines through every point would draw them: per column a
+// vertical line over its highest to lowest pixel (within a column every line is vertical), and
+// the line from the last pixel of the column before to the first of this one (between two
+// columns there is only that line). A joining line between neighbouring columns is left out
+// when both its ends lie within the vertical lines of both: its pixels are theirs already. The line
+// into the run's first column starts at joinFrom, the last pixel of the run before, when there is
+// one.
+void ColumnLines(const PlotFrame& frame, std::span<const ColumnSpan> run, const Point* joinFrom,
+                 std::vector<Point>& ends) {
+    ColumnPixels previous{};
+    bool started = false;
+    for (const ColumnSpan& span : run) {
+        const ColumnPixels c = PixelsOf(frame, span);
+        bool joined = false;
+        if (!started && joinFrom != nullptr) {
+            PushLine(ends, *joinFrom, {c.X, c.First});
+            joined = true;
+        } else if (started && !(c.X == previous.X + 1 && Between(previous.Last, c.Top, c.Bottom) &&
+                                Between(c.First, previous.Top, previous.Bottom))) {
+            PushLine(ends, {previous.X, previous.Last}, {c.X, c.First});
+            joined = true;
         }
-        color = span.Color;
-        PushSpan(path, frame, span);
-    }
-    if (!path.empty()) {
-        flush();
+        if (c.Top != c.Bottom || !joined) {
+            PushLine(ends, {c.X, c.Top}, {c.X, c.Bottom});
+        }
+        previous = c;
+        started = true;
     }
 }
 
-// Fills the spans down to the plot's bottom edge, one polygon per run of one colour, outlined
-// in the same colour; runs join as the lines do.
-void FillArea(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> spans,
-              std::vector<Point>& path) {
+// The area of a run down to the plot's bottom edge: filled without a pen through each column's
+// first and last pixel (the vertical edges within a column enclose nothing), then outlined by
+// its column lines and its bottom and side edges, as a polygon through every point with its
+// pen would be.
+void FillAreaRun(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> run,
+                 const Point* joinFrom, Color color, std::vector<Point>& path) {
     const int bottom = frame.Plot.Bottom();
+    const ColumnPixels first = PixelsOf(frame, run.front());
+    const Point start = joinFrom != nullptr ? *joinFrom : Point{first.X, first.First};
     path.clear();
-    Color color;
-    const auto flush = [&] {
-        PushPixel(path, {path.back().X, bottom});
-        if (path.size() > 1 && path.back() == path.front()) {
-            path.pop_back();  // the polygon closes itself
+    const auto corner = [&](Point p) {
+        if (path.empty() || (path.back() != p && path.front() != p)) {
+            path.push_back(p);
         }
-        canvas.SetPen({color});
-        canvas.SetBrush({color, BrushStyle::Solid});
-        canvas.Polygon(path);
     };
-    Point joint;
-    for (const ColumnSpan& span : spans) {
-        if (!path.empty() && span.Color != color) {
-            joint = path[path.size() - 1];
-            flush();
-            path.clear();
-            PushPixel(path, {joint.X, bottom});
-            PushPixel(path, joint);
-        }
-        if (path.empty()) {
-            PushPixel(path, {frame.Plot.Left + span.Column, bottom});
-        }
-        color = span.Color;
-        PushSpan(path, frame, span);
+    corner({start.X, bottom});
+    corner(start);
+    for (const ColumnSpan& span : run) {
+        const ColumnPixels c = PixelsOf(frame, span);
+        corner({c.X, c.First});
+        corner({c.X, c.Last});
     }
-    if (!path.empty()) {
-        flush();
+    const Point end = path.back();
+    corner({end.X, bottom});  // a polygon closes itself
+    canvas.SetPen({color, 1, PenStyle::None});
+    canvas.SetBrush({color, BrushStyle::Solid});
+    canvas.Polygon(path);
+
+    path.clear();
+    PushLine(path, {start.X, bottom}, start);
+    ColumnLines(frame, run, &start, path);
+    PushLine(path, end, {end.X, bottom});
+    PushLine(path, {start.X, bottom}, {end.X, bottom});
+    canvas.SetPen({color});
+    canvas.Lines(path);
+}
+
+// Runs of spans of one colour, in order, each with the last pixel of the run before it.
+template <typename DrawRun>
+void ForEachColourRun(const PlotFrame& frame, std::span<const ColumnSpan> spans,
+                      DrawRun&& drawRun) {
+    Point joint;
+    for (std::size_t from = 0; from < spans.size();) {
+        std::size_t to = from + 1;
+        while (to < spans.size() && spans[to].Color == spans[from].Color) {
+            ++to;
+        }
+        drawRun(spans.subspan(from, to - from), from > 0 ? &joint : nullptr, spans[from].Color);
+        const ColumnPixels last = PixelsOf(frame, spans[to - 1]);
+        joint = {last.X, last.Last};
+        from = to;
     }
 }
 
@@ -138,11 +156,17 @@ void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& 
         }
         cache.Spans.clear();
         cache.Envelopes[SeriesIndex(kind)].ReadSpans(series, frame, cache.Spans);
-        if (kind == SeriesKind::Capacity) {
-            FillArea(canvas, frame, cache.Spans, cache.Path);
-        } else {
-            StrokeLines(canvas, frame, cache.Spans, cache.Path);
-        }
+        ForEachColourRun(frame, cache.Spans,
+                         [&](std::span<const ColumnSpan> run, const Point* joinFrom, Color color) {
+                             if (kind == SeriesKind::Capacity) {
+                                 FillAreaRun(canvas, frame, run, joinFrom, color, cache.Path);
+                                 return;
+                             }
+                             cache.Path.clear();
+                             ColumnLines(frame, run, joinFrom, cache.Path);
+                             canvas.SetPen({color});
+                             canvas.Lines(cache.Path);
+                         });
     }
 }
 

@@ -45,7 +45,8 @@ void PaintChartBackground(Canvas& canvas, const PlotFrame& frame, Color backgrou
 void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp1252Title);
 // The visible series: capacity first as an area from its curve down to the plot's bottom edge,
 // then voltage, current, temperature and the three limit lines as lines. The line to point i is
-// drawn in point i's colour.
+// drawn in point i's colour. The picture is that of drawing every point; the canvas is handed
+// a few lines per pixel column instead.
 void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
                       ChartSeriesCache& cache);
 void PaintChartAxes(Canvas& canvas, const PlotFrame& frame);

@@ -1,6 +1,7 @@
 #include "graph/series_envelope.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graph/plot_frame.h"
 
@@ -11,6 +12,12 @@ struct Extremes {
     float Min;
     float Max;
 };
+
+[[nodiscard]] std::uint32_t ColorKey(const Color& c) noexcept {
+    std::uint32_t key = 0;
+    std::memcpy(&key, &c, sizeof c);
+    return key;
+}
 
 void Widen(Extremes& e, float value) noexcept {
     e.Min = value < e.Min ? value : e.Min;
@@ -39,19 +46,31 @@ void SeriesEnvelope::Update(std::span<const ChartPoint> points, std::uint64_t li
     if (!valid_ || listId != listId_ || points.size() < covered_) {
         Reset(listId);
     }
-    for (std::size_t i = std::max<std::size_t>(covered_, 1); i < points.size(); ++i) {
-        if (points[i].Color != points[i - 1].Color) {
+    if (points.size() == covered_) {
+        return;
+    }
+    // A colour compared as one word: the points of a series nearly all share one.
+    std::uint32_t previous = ColorKey(points[covered_ > 0 ? covered_ - 1 : 0].Color);
+    for (std::size_t i = covered_; i < points.size(); ++i) {
+        const std::uint32_t key = ColorKey(points[i].Color);
+        if (key != previous) {
             colorBreaks_.push_back(i);
+            previous = key;
         }
     }
     covered_ = points.size();
-    for (std::size_t block = blockMin_.size(); (block + 1) * kEnvelopeBlockPoints <= points.size();
+    for (std::size_t block = blockMin_.size(); (block + 1) * kEnvelopeBlockPoints <= covered_;
          ++block) {
-        const std::size_t from = block * kEnvelopeBlockPoints;
-        Extremes e{points[from].Axis, points[from].Axis};
-        ScanPoints(points, from + 1, from + kEnvelopeBlockPoints, e);
-        blockMin_.push_back(e.Min);
-        blockMax_.push_back(e.Max);
+        const ChartPoint* first = &points[block * kEnvelopeBlockPoints];
+        float low = first->Axis;
+        float high = first->Axis;
+#pragma GCC unroll 8  // building every summary is most of a new chart's first painting
+        for (std::size_t k = 1; k < kEnvelopeBlockPoints; ++k) {
+            low = std::min(low, first[k].Axis);
+            high = std::max(high, first[k].Axis);
+        }
+        blockMin_.push_back(low);
+        blockMax_.push_back(high);
     }
 }
 
@@ -77,15 +96,26 @@ void SeriesEnvelope::Spans(std::span<const ChartPoint> points, const PlotFrame& 
                            std::vector<ColumnSpan>& out) const {
     const std::size_t count =
         std::min({points.size(), covered_, static_cast<std::size_t>(frame.Span) + 1});
+    const int width = frame.Plot.Width;
+    // The first point of column c + 1 is ceil((2c + 1) Span / 2 Width) (FirstIndexOfColumn):
+    // stepped from column to column as a quotient and remainder, without dividing each time.
+    const std::int64_t divisor = 2 * static_cast<std::int64_t>(std::max(width, 1));
+    const std::int64_t stepWhole = 2 * frame.Span / divisor;
+    const std::int64_t stepRest = 2 * frame.Span % divisor;
+    std::int64_t next = (frame.Span + divisor - 1) / divisor;
+    std::int64_t rest = (frame.Span + divisor - 1) % divisor;
     auto nextBreak = colorBreaks_.begin();
-    std::size_t i = 0;
-    while (i < count) {
-        const int column = frame.XPixel(static_cast<std::int64_t>(i)) - frame.Plot.Left;
+    std::size_t from = 0;
+    for (int column = 0; column <= width && from < count; ++column) {
         const std::size_t end =
-            column < frame.Plot.Width
-                ? std::min(count, static_cast<std::size_t>(frame.FirstIndexOfColumn(column + 1)))
-                : count;
-        for (std::size_t from = i; from < end;) {
+            column == width ? count : std::min(count, static_cast<std::size_t>(next));
+        next += stepWhole;
+        rest += stepRest;
+        if (rest >= divisor) {
+            rest -= divisor;
+            ++next;
+        }
+        while (from < end) {
             while (nextBreak != colorBreaks_.end() && *nextBreak <= from) {
                 ++nextBreak;
             }
@@ -96,7 +126,6 @@ void SeriesEnvelope::Spans(std::span<const ChartPoint> points, const PlotFrame& 
             out.push_back(span);
             from = to;
         }
-        i = end;
     }
 }
 

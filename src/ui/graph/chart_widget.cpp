@@ -59,7 +59,18 @@ void ChartWidget::Render(QPainter& painter, QSize size) {
 
 void ChartWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    Render(painter, size());
+    if (devicePixelRatioF() != 1.0) {
+        Render(painter, size());  // QPainter scales the chart's pixels for the screen
+        return;
+    }
+    if (picture_.size() != size()) {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+    }
+    {
+        QPainter picturePainter(&picture_);
+        Render(picturePainter, size());
+    }
+    painter.drawImage(0, 0, picture_);
 }
 
 }  // namespace volt

@@ -5,8 +5,12 @@
 // keeps the title, the background colour and the series' envelopes between paintings.
 //
 // Repaints are coalesced: recording ticks, refills and colour changes call RequestUpdate, which
-// paints at most once per display frame, never from inside the caller.
+// paints at most once per display frame, never from inside the caller. At one device pixel per
+// pixel the chart is painted into an image of its own and copied onto the widget: on a 32-bit
+// image the drawing surface sets the series' pixels directly (ui/graph/image_lines.h), many
+// times faster than QPainter's line stroker.
 
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -44,9 +48,14 @@ class ChartWidget : public QWidget {
 
     // The frame of the widget's current size: the plot rectangle and the axis conversions.
     [[nodiscard]] PlotFrame Frame() const;
+    // The plot's left, top, width and height in pixels. Its right and bottom edges, where the
+    // last point and the axis value 0 lie, are left + width and top + height (one past what
+    // QRect::right() and bottom() say).
     [[nodiscard]] QRect PlotRect() const;
 
-    // Asks for a repaint; requests within one display frame give one painting.
+    // Asks for a repaint; requests within one display frame give one painting. GUI thread: a
+    // refill's completion notifier, which runs on the refill's thread, gets here by a queued
+    // call.
     void RequestUpdate();
     // Paints the whole chart, as the widget shows it, into the painter's device at size.
     void Render(QPainter& painter, QSize size);
@@ -61,6 +70,7 @@ class ChartWidget : public QWidget {
     ChartSeriesCache cache_;
     AfterDraw afterDraw_;
     QTimer frameTimer_;
+    QImage picture_;  // the last painting, at the widget's size
 };
 
 }  // namespace volt

@@ -5,9 +5,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
+#include "ui/graph/image_lines.h"
 
 namespace volt {
 
@@ -18,9 +20,12 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
 }
 
 void PainterCanvas::SetPen(const Pen& pen) {
+    pen_ = pen;
     QPen qpen(ToQColor(pen.Color));
     qpen.setWidth(pen.Width);
-    qpen.setStyle(pen.Style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    qpen.setStyle(pen.Style == PenStyle::Dotted ? Qt::DotLine
+                  : pen.Style == PenStyle::None ? Qt::NoPen
+                                                : Qt::SolidLine);
     painter_.setPen(qpen);
     painter_.setCompositionMode(pen.Mode == PenMode::Xor && xorSupported_
                                     ? QPainter::RasterOp_SourceXorDestination
@@ -69,6 +74,61 @@ void PainterCanvas::Polyline(std::span<const Point> points) {
     } else if (points.size() > 1) {
         painter_.drawPolyline(ToQPoints(points), static_cast<int>(points.size()));
     }
+}
+
+QImage* PainterCanvas::DirectImage(QPoint& offset) const {
+    if (pen_.Style != PenStyle::Solid || pen_.Width > 1 || !painter_.isActive() ||
+        painter_.hasClipping() || painter_.opacity() < 1.0) {
+        return nullptr;
+    }
+    QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter_.deviceTransform();
+    if (!HasDirectLineFormat(*image) || image->devicePixelRatio() != 1.0 ||
+        transform.type() > QTransform::TxTranslate) {
+        return nullptr;
+    }
+    const QPainter::CompositionMode mode = painter_.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver &&
+        mode != QPainter::RasterOp_SourceXorDestination) {
+        return nullptr;
+    }
+    offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    if (offset.x() != transform.dx() || offset.y() != transform.dy()) {
+        return nullptr;
+    }
+    return image;
+}
+
+void PainterCanvas::Lines(std::span<const Point> ends) {
+    if (pen_.Style == PenStyle::None) {
+        return;
+    }
+    QPoint offset;
+    QImage* image = DirectImage(offset);
+    if (image != nullptr && InsideImage(*image, offset, ends)) {
+        DrawImageLines(*image, offset, ends, ToQColor(pen_.Color).rgb(),
+                       painter_.compositionMode() == QPainter::RasterOp_SourceXorDestination);
+        return;
+    }
+    // drawLines hands each line to the raster engine's line stroker directly; a line of no
+    // length is a pixel of its own.
+    lines_.clear();
+    points_.clear();
+    for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+        const Point a = ends[i];
+        const Point b = ends[i + 1];
+        if (a == b) {
+            points_.emplace_back(a.X, a.Y);
+        } else {
+            lines_.emplace_back(a.X, a.Y, b.X, b.Y);
+        }
+    }
+    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
 }
 
 void PainterCanvas::Polygon(std::span<const Point> points) {

@@ -3,8 +3,14 @@
 // sizes become pixels through the painted device's resolution (QFont does that for the device
 // the painter is on); Xor mode needs the raster engine's raster operations and falls back to
 // copying on a device without them (a PDF or a printer).
+//
+// Lines of a solid one-pixel pen on a 32-bit QImage painted without transform (but a whole-pixel
+// shift), clipping or opacity are set in the image's memory directly (ui/graph/image_lines.h);
+// everything else goes through QPainter.
 
 #include <QColor>
+#include <QImage>
+#include <QLine>
 #include <QPoint>
 #include <span>
 #include <string_view>
@@ -27,6 +33,7 @@ class PainterCanvas final : public Canvas {
     void SetFont(const Font& font) override;
     void Line(Point from, Point to) override;
     void Polyline(std::span<const Point> points) override;
+    void Lines(std::span<const Point> ends) override;
     void Polygon(std::span<const Point> points) override;
     void Text(Point topLeft, std::string_view cp1252) override;
     [[nodiscard]] int TextWidth(std::string_view cp1252) override;
@@ -36,11 +43,16 @@ class PainterCanvas final : public Canvas {
 
   private:
     const QPoint* ToQPoints(std::span<const Point> points);
+    // The image to set this pen's lines in directly, and the shift to apply; nullptr when the
+    // lines must go through QPainter.
+    [[nodiscard]] QImage* DirectImage(QPoint& offset) const;
 
     QPainter& painter_;
+    Pen pen_;
     bool xorSupported_ = false;
     QColor fontColor_;
     std::vector<QPoint> points_;  // reused from call to call
+    std::vector<QLine> lines_;
 };
 
 }  // namespace volt
