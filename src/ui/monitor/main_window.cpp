@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "common/program_messages.h"
@@ -121,6 +123,13 @@ void Tmf::FormCreate() {
 void Tmf::AttachLink(TComPortF& link) {
     link_ = &link;
     connect(&link, &TComPortF::LinkLampChanged, top_, &TopPanel::SetLinkLamp);
+    // A port out of reach is named in the status bar, in a label of its own so that the hints of
+    // menus and buttons passing over the bar do not wipe it; a link clears it.
+    auto* access = new QLabel(statusBar());
+    access->setObjectName(QStringLiteral("PortAccess"));
+    statusBar()->addWidget(access, 1);
+    connect(&link, &TComPortF::AccessMessage, access, &QLabel::setText);
+    connect(&link, &TComPortF::AccessMessageCleared, access, &QLabel::clear);
     // Each receive event may start a blink: the 10-ms timer runs while it has one to show.
     connect(&link, &TComPortF::Received, this, [this] {
         if (rxLedCountdown_ > 0) {
