@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "common/program_messages.h"
 #include "files/limits_file.h"
 #include "link/rx_lamp.h"
+#include "monitor/application_directory.h"
 #include "monitor/user_logo.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_colors.h"
@@ -35,10 +38,17 @@ constexpr const char* kOldLayoutFile = "OldProc.Ini";
 
 std::filesystem::path ApplicationDirectory() {
     // The full path: a cut one would lose every data file without a word.
-    return std::filesystem::path(QDir(QCoreApplication::applicationDirPath())
-                                     .absolutePath()
-                                     .append(QLatin1Char('/'))
-                                     .toStdString());
+    const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    const auto variable = [](const char* name) -> std::optional<std::string> {
+        if (!qEnvironmentVariableIsSet(name)) {
+            return std::nullopt;
+        }
+        return QFile::encodeName(qEnvironmentVariable(name)).toStdString();
+    };
+    const std::optional<std::string> dataHome = variable("XDG_DATA_HOME");
+    const std::optional<std::string> home = variable("HOME");
+    return SettleApplicationDirectory(QFile::encodeName(program).toStdString(),
+                                      QFileInfo(program).isWritable(), dataHome, home);
 }
 
 Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
