@@ -9,12 +9,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monitor and run recorder for a hobby battery charger")
 # CPack indents each line and marks the empty one as Debian's control file wants.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Voltaris is the desktop companion of a hobby battery charger and discharger with\n"
-  "one or two output channels. Its monitor, Voltdesk, finds the charger on its USB\n"
-  "serial port by itself, shows voltage, current, capacity, temperature, supply and\n"
-  "cell voltages live, and records every charge or discharge run, one sample per\n"
-  "second, into a graph window that can be saved, exported as CSV, printed and\n"
-  "reopened.\n"
+  "Voltaris is the desktop companion of a hobby battery charger and discharger\n"
+  "with one or two output channels. Its monitor, Voltdesk, finds the charger on\n"
+  "its USB serial port by itself, shows voltage, current, capacity, temperature,\n"
+  "supply and cell voltages live, and records every charge or discharge run, one\n"
+  "sample per second, into a graph window that can be saved, exported as CSV,\n"
+  "printed and reopened.\n"
   "\n"
   "The package also holds volttool, which decodes byte captures and exports run\n"
   "files from the command line, and voltsim, a charger simulator on a\n"
