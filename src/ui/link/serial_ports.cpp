@@ -25,7 +25,9 @@
 namespace volt {
 namespace {
 
-constexpr std::size_t kMaxGroupBuffer = 1 << 20;  // bytes for one group entry and its members
+// Bytes for one group entry with its member names: a start, and a bound for very large groups.
+constexpr std::size_t kGroupBufferBytes = 4096;
+constexpr std::size_t kMaxGroupBufferBytes = 1 << 20;
 
 }  // namespace
 
@@ -100,12 +102,12 @@ std::string DeviceAccessGroup(const std::string& path) {
         (info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
         return {};
     }
-    std::vector<char> buffer(4096);
+    std::vector<char> buffer(kGroupBufferBytes);
     struct group entry {};
     struct group* found = nullptr;
     // A group with more members than the buffer holds answers ERANGE: grow it, up to a bound.
     while (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-           buffer.size() < kMaxGroupBuffer) {
+           buffer.size() < kMaxGroupBufferBytes) {
         buffer.resize(buffer.size() * 2);
     }
     return found != nullptr && found->gr_name != nullptr ? std::string(found->gr_name)
