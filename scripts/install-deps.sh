@@ -8,6 +8,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core fonts-liberation2
+  # The installed program: manual pages from --help, the icon's PNG sizes, the Debian package
+  # (dpkg-buildflags, dpkg-shlibdeps; file finds the binaries) and its checks.
+  help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -2,10 +2,12 @@
 // VOLTARIS_PORTS, fed by voltsim or by a pseudo-terminal the test writes to.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "monitor/frame_encoder.h"
 #include "sim_frames.h"
 #include "support/child_process.h"
+#include "support/denied_access.h"
 #include "support/recording_channel_sink.h"
 #include "support/temp_dir.h"
 #include "ui/link/com_port_form.h"
@@ -265,18 +268,18 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     const fs::path linkToFree = dir.File("free");
     fs::create_symlink(free.device, linkToFree);
 
-    EXPECT_FALSE(ProbeSerialDevice(bySerialPort.device));
+    EXPECT_EQ(ProbeSerialDevice(bySerialPort.device), PortProbe::Unavailable);
     if (lockFileTaken) {
-        EXPECT_FALSE(ProbeSerialDevice(byLockFile.device));
+        EXPECT_EQ(ProbeSerialDevice(byLockFile.device), PortProbe::Unavailable);
     } else {
         ADD_FAILURE() << "cannot take " << LockFileOf(byLockFile.device) << ": the lock file "
                       << "case was not run";
     }
-    EXPECT_FALSE(ProbeSerialDevice(byExclusive.device));
-    EXPECT_FALSE(ProbeSerialDevice(byFlock.device));
-    EXPECT_FALSE(ProbeSerialDevice(dir.File("absent").string()));
-    EXPECT_TRUE(ProbeSerialDevice(free.device));
-    EXPECT_TRUE(ProbeSerialDevice(linkToFree.string()));
+    EXPECT_EQ(ProbeSerialDevice(byExclusive.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(byFlock.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(dir.File("absent").string()), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(free.device), PortProbe::Free);
+    EXPECT_EQ(ProbeSerialDevice(linkToFree.string()), PortProbe::Free);
 
     // The link window skips the four held ports and opens the free one after them.
     Monitor monitor(bySerialPort.device + ":" + byLockFile.device + ":" + byExclusive.device + ":" +
@@ -324,6 +327,52 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     EXPECT_EQ(other.readAll(), QByteArray("hi"));
     ::close(exclusive);
     ::close(flocked);
+}
+
+TEST(SerialLink, APortThisUserMayNotOpenIsDeniedNotMerelyUnavailable) {
+    EnsureApp();
+    test::TempDir dir;
+    TestPty pty;
+    const fs::path link = dir.File("charger");
+    fs::create_symlink(pty.device, link);
+    {
+        test::DeniedAccess denied(pty.device, {});
+        EXPECT_EQ(ProbeSerialDevice(pty.device), PortProbe::Denied);
+        EXPECT_EQ(ProbeSerialDevice(link.string()), PortProbe::Denied);
+        EXPECT_EQ(ProbeSerialDevice(dir.File("absent").string()), PortProbe::Unavailable);
+    }
+    EXPECT_EQ(ProbeSerialDevice(pty.device), PortProbe::Free);
+}
+
+TEST(SerialLink, TheGroupToJoinIsTheDevicesOwnWhenItMayReadAndWrite) {
+    test::TempDir dir;
+    const fs::path device = dir.File("device");
+    test::WriteFile(device, "");
+    const fs::path link = dir.File("link");
+    fs::create_symlink(device, link);
+    struct stat info {};
+    ASSERT_EQ(::stat(device.c_str(), &info), 0);
+    const group* owner = ::getgrgid(info.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string name = owner->gr_name;
+
+    const struct {
+        fs::perms mode;
+        std::string group;
+    } cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+             fs::perms::group_write,
+         name},
+        {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, ""},  // a pty
+        {fs::perms::owner_read | fs::perms::group_read, ""},
+        {fs::perms::owner_read | fs::perms::owner_write, ""},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(device, c.mode);
+        EXPECT_EQ(DeviceAccessGroup(device.string()), c.group) << static_cast<int>(c.mode);
+        EXPECT_EQ(DeviceAccessGroup(link.string()), c.group) << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(DeviceAccessGroup(dir.File("absent").string()), "");
 }
 
 }  // namespace

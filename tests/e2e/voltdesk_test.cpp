@@ -1,10 +1,13 @@
 // Voltdesk against the charger simulator: the main window in this process finds voltsim through
-// VOLTARIS_PORTS, opens a graph window per run and records a sample a second; and the program
-// itself runs once per user.
+// VOLTARIS_PORTS, opens a graph window per run and records a sample a second, and names a port it
+// may not open in its status bar; and the program itself runs once per user.
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include <functional>
 
 #include "support/child_process.h"
+#include "support/denied_access.h"
 #include "support/temp_dir.h"
 #include "ui/graph/graph_window.h"
 #include "ui/link/com_port_form.h"
@@ -102,6 +106,54 @@ TEST(Voltdesk, RecordsBothRunsOfTheSimulatorAndEndsThemWhenItIsUnplugged) {
         12s));
     EXPECT_FALSE(window.Tracker().RecordsInto(forms[0]));
     EXPECT_FALSE(window.Tracker().RecordsInto(forms[1]));
+    ::unsetenv("VOLTARIS_PORTS");
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.Wait(5s), 0);
+}
+
+TEST(Voltdesk, APortOutOfReachIsNamedInTheStatusBarUntilALinkIsMade) {
+    EnsureApp();
+    test::TempDir dir;
+    test::ChildProcess sim("voltsim", {"--scenario", "lipo-charge", "--duration", "30"},
+                           dir.File("sim-err"));
+    const std::optional<std::string> charger = sim.ReadLine(5s);  // the simulator's device
+    ASSERT_TRUE(charger.has_value());
+    // A second device, no charger on it, that this user may not open.
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    const std::string denied = name;
+    ::setenv("VOLTARIS_PORTS", (denied + ":" + *charger).c_str(), 1);
+
+    Tmf window(dir.Path() / "");
+    {
+        test::DeniedAccess deny(denied, {*charger});
+        TComPortF link(window.Decoder(), window.Tracker(), window.RxLedCountdown());
+        window.AttachLink(link);
+        window.show();
+        const auto* status = window.findChild<QLabel*>(QStringLiteral("PortAccess"));
+        ASSERT_NE(status, nullptr);
+
+        // The machine's own ports come first in the list, 11 ticks of 100 ms each.
+        const std::vector<std::string>& list = link.Search().PortList();
+        const auto at = std::find(list.begin(), list.end(), denied);
+        ASSERT_NE(at, list.end());
+        const auto probedBy = (11 * (at - list.begin()) + 1) * 100ms + 2s;
+        const QString expected = QString::fromStdString(
+            "No access to " + denied + ": add your user to the group dialout and log in again");
+        ASSERT_TRUE(WaitFor([&] { return status->text() == expected; }, probedBy))
+            << status->text().toStdString();
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // The simulator, next in the list, is linked: the words go.
+        ASSERT_TRUE(WaitFor([&] { return link.Scanner().LinkActive(); }, 4s));
+        ASSERT_TRUE(WaitFor([&] { return status->text().isEmpty(); }, 1s))
+            << status->text().toStdString();
+    }
+    ::close(master);
     ::unsetenv("VOLTARIS_PORTS");
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.Wait(5s), 0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,8 +46,16 @@ TEST(Voltsim, HelpAndBadArguments) {
             text += *line + "\n";
         }
         EXPECT_EQ(help.Wait(5s), 0);
-        EXPECT_NE(text.find("usage: voltsim [OPTIONS]"), std::string::npos);
+        EXPECT_NE(text.find("Usage: voltsim [OPTIONS]"), std::string::npos);
         EXPECT_NE(text.find("--unplug-at S"), std::string::npos);
+    }
+    {
+        test::ChildProcess version("voltsim", {"--version"}, dir.File("err"));
+        const std::optional<std::string> line = version.ReadLine(5s);
+        EXPECT_EQ(version.Wait(5s), 0);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_TRUE(std::regex_match(*line, std::regex("voltsim [0-9]+\\.[0-9]+\\.[0-9]+")))
+            << *line;
     }
     struct Case {
         std::vector<std::string> args;

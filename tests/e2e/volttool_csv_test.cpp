@@ -119,7 +119,7 @@ TEST(VolttoolCsv, FailuresWriteNothing) {
     }
     const RunResult help = RunVolttool(dir, env, "csv --help");
     EXPECT_EQ(help.Status, 0);
-    EXPECT_NE(help.Out.find("usage: volttool csv FILE [-o OUT]"), std::string::npos);
+    EXPECT_NE(help.Out.find("Usage: volttool csv FILE [-o OUT]"), std::string::npos);
     const RunResult list = RunVolttool(dir, env, "--help");
     EXPECT_NE(list.Out.find("  csv "), std::string::npos) << list.Out;
 }

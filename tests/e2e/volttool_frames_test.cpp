@@ -152,7 +152,7 @@ TEST(VolttoolFrames, BadArgumentsExitWith2AndSayWhy) {
     EXPECT_NE(usage.out.find("frames"), std::string::npos);
     const ToolRun help = Volttool(dir, "frames --help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: volttool frames [--old-layout] [--chunk N] [FILE]"),
+    EXPECT_NE(help.out.find("Usage: volttool frames [--old-layout] [--chunk N] [FILE]"),
               std::string::npos);
     EXPECT_TRUE(help.err.empty());
 }

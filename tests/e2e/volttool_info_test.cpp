@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "common/byte_order.h"
@@ -133,7 +134,7 @@ TEST(VolttoolInfo, FailuresAndUsage) {
         const RunResult run = RunVolttool(dir, c.Arguments);
         EXPECT_EQ(run.Status, c.Status) << c.Name;
         if (c.Output) {
-            EXPECT_NE(run.Out.find("usage: volttool"), std::string::npos) << c.Name;
+            EXPECT_NE(run.Out.find("Usage: volttool"), std::string::npos) << c.Name;
         } else {
             EXPECT_EQ(run.Out, "") << c.Name;
             EXPECT_FALSE(run.Err.empty()) << c.Name;
@@ -143,6 +144,10 @@ TEST(VolttoolInfo, FailuresAndUsage) {
             }
         }
     }
+    const RunResult version = RunVolttool(dir, "--version");
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_TRUE(std::regex_match(version.Out, std::regex("volttool [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.Out;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "appearance/color_scheme.h"
 #include "link/frame_scanner.h"
+#include "link/port_access_sink.h"
 #include "link/port_operations.h"
 #include "support/recording_channel_sink.h"
 
@@ -26,9 +27,12 @@ class FakePorts : public PortOperations {
         Log.push_back(Stamp("list"));
         list = Registry;
     }
-    bool ProbePort(const std::string& port) override {
+    PortProbe ProbePort(const std::string& port) override {
         Log.push_back(Stamp("probe " + port));
-        return Present.contains(port) && Held != port;
+        if (Denied.contains(port)) {
+            return PortProbe::Denied;
+        }
+        return Present.contains(port) && Held != port ? PortProbe::Free : PortProbe::Unavailable;
     }
     void ClosePort() override {
         Log.push_back(Stamp("close"));
@@ -60,6 +64,7 @@ class FakePorts : public PortOperations {
     std::vector<std::string> Registry;
     std::set<std::string> Present;    // pass the probe
     std::set<std::string> OpenFails;  // pass the probe, then fail to open
+    std::set<std::string> Denied;     // there, but not this user's to open
     std::string Held;                 // in use by another program
     std::string OpenPortName;
     std::vector<std::string> Log;
@@ -69,6 +74,20 @@ class FakePorts : public PortOperations {
         return std::to_string(Tick) + ":" + call;
     }
     std::string name_ = "COM1";
+};
+
+// What the search tells of denied ports, logged as "<tick>:denied <port>" and "<tick>:cleared".
+class AccessLog : public PortAccessSink {
+  public:
+    explicit AccessLog(const int& tick) : tick_(tick) {}
+    void PortAccessDenied(const std::string& port) override {
+        Log.push_back(std::to_string(tick_) + ":denied " + port);
+    }
+    void PortAccessCleared() override { Log.push_back(std::to_string(tick_) + ":cleared"); }
+    std::vector<std::string> Log;
+
+  private:
+    const int& tick_;
 };
 
 class NoFrames : public FrameSink {
@@ -85,7 +104,7 @@ struct Link {
     explicit Link(std::vector<std::string> registry, std::set<std::string> present) {
         ports.Registry = std::move(registry);
         ports.Present = std::move(present);
-        search.emplace(ports, scanner, channels);
+        search.emplace(ports, scanner, channels, &access);
     }
 
     // Runs the 100-ms tick up to and including tick number last.
@@ -107,6 +126,7 @@ struct Link {
     std::int32_t rxLed = 5;
     FrameScanner scanner{frames, rxLed};
     test::RecordingChannelSink channels;
+    AccessLog access{ports.Tick};
     std::optional<PortSearch> search;
     std::vector<std::pair<int, int>> lamps;  // tick, colour entry
 };
@@ -132,6 +152,7 @@ TEST(PortSearch, ChargerOnTheSecondOfTwoPortsIsOpenedAtTick12AndLinksAtTheNextTi
     EXPECT_EQ(link.ports.OpenPortName, "COM3");
     EXPECT_TRUE(link.channels.Calls.empty());
     EXPECT_EQ(link.lamps.size(), 2u);
+    EXPECT_TRUE(link.access.Log.empty());  // nothing was denied, so nothing is cleared either
 }
 
 TEST(PortSearch, UnplugResetsTwoSecondsAfterTheLastEventAndSearchesOnFromTheNextPort) {
@@ -208,6 +229,46 @@ TEST(PortSearch, BytesWithoutBracesReloadTheWatchdogButDoNotStopTheSearch) {
     link.RunTo(26);  // the reset cleared the dwell, so B is probed at once
     EXPECT_EQ(link.ports.Calls("probe").back(), "26:probe B");
     EXPECT_EQ(link.lamps, (Lamps{{1, kLinkOff}}));
+}
+
+TEST(PortSearch, ADeniedPortIsSkippedLikeAMissingOneAndToldOncePerPort) {
+    Link denied({"A", "B", "C"}, {"C"});
+    denied.ports.Denied = {"A", "B"};
+    Link missing({"A", "B", "C"}, {"C"});
+    denied.RunTo(110);
+    missing.RunTo(110);
+    // The search does what it does for ports that are not there: every pass probes A and B, and
+    // only C is opened.
+    EXPECT_EQ(denied.ports.Log, missing.ports.Log);
+    EXPECT_EQ(denied.ports.Calls("open"), (Lines{"23:open C", "57:open C", "91:open C"}));
+    EXPECT_EQ(denied.lamps, missing.lamps);
+    // Told once each, in the order the search met them, over three passes.
+    EXPECT_EQ(denied.access.Log, (Lines{"1:denied A", "12:denied B"}));
+    EXPECT_TRUE(missing.access.Log.empty());
+}
+
+TEST(PortSearch, ALinkClearsTheDenialsAndALaterLossTellsThemAgain) {
+    Link link({"A", "B"}, {"B"});
+    link.ports.Denied = {"A"};
+    link.RunTo(12);  // A denied, B opened
+    link.Receive("{");
+    link.RunTo(31);
+    EXPECT_EQ(link.access.Log, (Lines{"1:denied A", "13:cleared"}));
+    // No more data: lost 20 ticks after the receive event, then a fresh list and A again.
+    link.RunTo(40);
+    EXPECT_EQ(link.channels.Calls, kLostLinkReset);
+    EXPECT_EQ(link.ports.Calls("probe"), (Lines{"1:probe A", "12:probe B", "34:probe A"}));
+    EXPECT_EQ(link.access.Log, (Lines{"1:denied A", "13:cleared", "34:denied A"}));
+    // B links again: one clear, and a link that follows no denial clears nothing.
+    link.RunTo(45);
+    link.Receive("{");
+    link.RunTo(47);
+    link.ports.Denied.clear();
+    for (int tick = 50; tick <= 70; tick += 5) {
+        link.Receive("{");
+        link.RunTo(tick);
+    }
+    EXPECT_EQ(link.access.Log, (Lines{"1:denied A", "13:cleared", "34:denied A", "46:cleared"}));
 }
 
 TEST(PortSearch, NoPortsReadsTheListEveryTick) {

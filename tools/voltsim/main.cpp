@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
         std::cout << volt::sim::kSimUsage;
         return kExitOk;
     }
+    if (std::holds_alternative<volt::sim::ShowVersion>(parsed)) {
+        std::cout << "voltsim " << VOLT_VERSION << "\n";
+        return kExitOk;
+    }
     if (const auto* bad = std::get_if<volt::sim::UsageError>(&parsed)) {
         std::cerr << "voltsim: " << bad->message << "\n" << volt::sim::kSimUsage;
         return kExitUsage;

@@ -7,7 +7,7 @@
 namespace volt::sim {
 
 const std::string_view kSimUsage =
-    "usage: voltsim [OPTIONS]\n"
+    "Usage: voltsim [OPTIONS]\n"
     "\n"
     "Plays a two-channel charger on a pseudo-terminal: prints the device path (or the --link\n"
     "path) on one line, then sends a charger frame every --interval milliseconds until it is\n"
@@ -29,6 +29,7 @@ const std::string_view kSimUsage =
     "  --duration S       stop after S seconds\n"
     "  --link PATH        a symbolic link to the device at PATH (replaced if it is a link)\n"
     "  --help             show this text\n"
+    "  --version          show the program's version\n"
     "\n"
     "Times S are wall-clock seconds since the start, with decimals allowed.\n";
 
@@ -62,6 +63,9 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             return ShowHelp{};
+        }
+        if (arg == "--version") {
+            return ShowVersion{};
         }
         if (arg == "--bit7") {
             o.Bit7 = true;

@@ -32,11 +32,12 @@ struct SimOptions {
 };
 
 struct ShowHelp {};
+struct ShowVersion {};
 struct UsageError {
     std::string message;
 };
 
-using ParsedOptions = std::variant<SimOptions, ShowHelp, UsageError>;
+using ParsedOptions = std::variant<SimOptions, ShowHelp, ShowVersion, UsageError>;
 
 [[nodiscard]] ParsedOptions ParseSimOptions(std::span<const std::string_view> args);
 

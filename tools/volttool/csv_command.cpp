@@ -27,7 +27,7 @@ namespace {
 constexpr std::string_view kDefaultTimeSeparator = ":";
 
 void PrintCsvUsage(std::ostream& out) {
-    out << "usage: volttool csv FILE [-o OUT]\n"
+    out << "Usage: volttool csv FILE [-o OUT]\n"
            "Writes the CSV export of the run file FILE to OUT, or to standard output.\n"
            "Line 1 carries the local date and time of the export; when SOURCE_DATE_EPOCH is set\n"
            "(seconds since 1970-01-01 UTC) that moment is used instead, also shown in local\n"

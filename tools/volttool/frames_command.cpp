@@ -22,7 +22,7 @@ namespace volt::tool {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: volttool frames [--old-layout] [--chunk N] [FILE]\n"
+    "Usage: volttool frames [--old-layout] [--chunk N] [FILE]\n"
     "\n"
     "Reads raw bytes from FILE (or standard input when FILE is absent or '-'), feeds them to the\n"
     "frame scanner in receive events of N bytes (default 1; the last may be shorter), then one\n"

@@ -54,7 +54,7 @@ nlohmann::ordered_json HeaderJson(const CgmHeader& h) {
 namespace {
 
 void PrintInfoUsage(std::ostream& out) {
-    out << "usage: volttool info FILE\n"
+    out << "Usage: volttool info FILE\n"
            "Prints the header of the run file FILE as one JSON object.\n"
            "Exit status: 0 printed, 1 FILE is missing or not a run file, 2 bad arguments.\n";
 }

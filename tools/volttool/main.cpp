@@ -18,8 +18,9 @@ constexpr Command kCommands[] = {
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: volttool COMMAND [ARGS...]\n"
-           "       volttool COMMAND --help\n\ncommands:\n";
+    out << "Usage: volttool COMMAND [ARGS...]\n"
+           "  or:  volttool COMMAND --help\n"
+           "  or:  volttool --version\n\ncommands:\n";
     for (const Command& c : kCommands) {
         out << "  " << c.name << std::string(c.name.size() < 10 ? 10 - c.name.size() : 1, ' ')
             << c.summary << "\n";
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h") {
         PrintUsage(std::cout);
+        return volt::tool::kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "volttool " << VOLT_VERSION << "\n";
         return volt::tool::kExitOk;
     }
     for (const Command& c : kCommands) {

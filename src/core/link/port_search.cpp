@@ -1,20 +1,25 @@
 #include "link/port_search.h"
 
+#include <algorithm>
+
 #include "appearance/color_scheme.h"
 #include "link/frame_scanner.h"
 #include "link/link_lost_sink.h"
+#include "link/port_access_sink.h"
 #include "link/port_operations.h"
 
 namespace volt {
 
-PortSearch::PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost)
-    : ports_(ports), scanner_(scanner), linkLost_(linkLost) {
+PortSearch::PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost,
+                       PortAccessSink* portAccess)
+    : ports_(ports), scanner_(scanner), linkLost_(linkLost), portAccess_(portAccess) {
     ports_.ReadPortList(portList_);
 }
 
 std::optional<int> PortSearch::Timer1Timer() {
     std::optional<int> lamp;
     if (scanner_.LinkActive()) {
+        ClearDenied();
         lamp = SetLinkLamp(kLinkOn);
     } else {
         if (probeDwell_ > 0) {
@@ -39,12 +44,15 @@ void PortSearch::ProbeStep() {
     if (portIndex_ < static_cast<std::int32_t>(portList_.size())) {
         probeDwell_ = kProbeDwellTicks;
         const std::string& port = portList_[static_cast<std::size_t>(portIndex_)];
-        if (ports_.ProbePort(port)) {
+        const PortProbe probe = ports_.ProbePort(port);
+        if (probe == PortProbe::Free) {
             ports_.ClosePort();
             ports_.SetPortName(port);
             // An open that fails after a good probe leaves the port closed; the index moves on
             // all the same, so the next probe step tries the next port, not this one again.
             static_cast<void>(ports_.OpenPort());
+        } else if (probe == PortProbe::Denied) {
+            ReportDenied(port);
         }
         ++portIndex_;
         return;
@@ -62,6 +70,24 @@ void PortSearch::LinkLost() {
     probeDwell_ = 0;
     scanner_.SetLinkWatchdog(0);
     // PortIndex stays: the search goes on with the port after the one that was linked.
+}
+
+void PortSearch::ReportDenied(const std::string& port) {
+    if (portAccess_ == nullptr ||
+        std::find(deniedTold_.begin(), deniedTold_.end(), port) != deniedTold_.end()) {
+        return;
+    }
+    deniedTold_.push_back(port);
+    portAccess_->PortAccessDenied(port);
+}
+
+void PortSearch::ClearDenied() {
+    if (deniedTold_.empty()) {
+        return;
+    }
+    // Cleared, not kept: should the link be lost, a port still denied is told again.
+    deniedTold_.clear();
+    portAccess_->PortAccessCleared();
 }
 
 int PortSearch::ShowLinkLamp() noexcept {

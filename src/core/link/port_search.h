@@ -4,7 +4,9 @@
 // fresh list after the last one. Once linked it only watches: 20 ticks without a receive event
 // and the link is lost (the LinkLostSink is told), the port is closed and the search goes on with
 // the port after the one that was linked. The watchdog runs while searching too, so a port that
-// sends bytes without braces and falls silent is closed as well.
+// sends bytes without braces and falls silent is closed as well. A port that fails the probe for
+// lack of permission is skipped like any other; the PortAccessSink, when there is one, is told
+// once per such port, and told again that it is over when a link is made.
 
 #include <cstdint>
 #include <optional>
@@ -15,14 +17,16 @@ namespace volt {
 
 class FrameScanner;
 class LinkLostSink;
+class PortAccessSink;
 class PortOperations;
 
 class PortSearch {
   public:
     static constexpr std::int32_t kProbeDwellTicks = 10;  // 100-ms ticks after each probe step
 
-    // Reads the first port list. All three must outlive the search.
-    PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost);
+    // Reads the first port list. All of them must outlive the search; portAccess may be null.
+    PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost,
+               PortAccessSink* portAccess = nullptr);
 
     // The 100-ms tick. Returns the colour-scheme entry (kLinkOn or kLinkOff) of the LINK lamp
     // when the lamp has to change, nothing when it already shows it.
@@ -41,16 +45,20 @@ class PortSearch {
   private:
     void ProbeStep();
     void LinkLost();
+    void ReportDenied(const std::string& port);
+    void ClearDenied();
     [[nodiscard]] std::optional<int> SetLinkLamp(int entry) noexcept;
 
     PortOperations& ports_;
     FrameScanner& scanner_;
     LinkLostSink& linkLost_;
+    PortAccessSink* portAccess_;
 
     std::vector<std::string> portList_;
     std::int32_t portIndex_ = 0;
     std::int32_t probeDwell_ = 0;
     int linkLamp_ = 0;
+    std::vector<std::string> deniedTold_;  // denied ports told of since the last link
 };
 
 }  // namespace volt

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QtGlobal>
 
+#include "link/port_access_message.h"
 #include "ui/link/serial_ports.h"
 
 #ifdef Q_OS_UNIX
@@ -21,7 +22,8 @@ TComPortF::TComPortF(FrameSink& frames, LinkLostSink& linkLost, std::int32_t& rx
     ComPort.setFlowControl(QSerialPort::NoFlowControl);
     connect(&ComPort, &QSerialPort::readyRead, this, &TComPortF::ComPortRxChar);
     connect(&ComPort, &QSerialPort::errorOccurred, this, &TComPortF::ComPortError);
-    search_.emplace(static_cast<PortOperations&>(*this), scanner_, linkLost);
+    search_.emplace(static_cast<PortOperations&>(*this), scanner_, linkLost,
+                    static_cast<PortAccessSink*>(this));
     Timer1.setInterval(kTimer1Ms);
     connect(&Timer1, &QTimer::timeout, this, &TComPortF::Timer1Timer);
     Timer1.start();
@@ -89,7 +91,7 @@ void TComPortF::ReadPortList(std::vector<std::string>& list) {
     ReadSerialPortList(list);
 }
 
-bool TComPortF::ProbePort(const std::string& port) {
+PortProbe TComPortF::ProbePort(const std::string& port) {
     return ProbeSerialDevice(port);
 }
 
@@ -128,6 +130,15 @@ bool TComPortF::OpenPort() {
     openDevice_ = device;
     ++openCount_;
     return true;
+}
+
+void TComPortF::PortAccessDenied(const std::string& port) {
+    const std::string text = NoAccessMessage(port, DeviceAccessGroup(port));
+    Q_EMIT AccessMessage(QString::fromStdString(text));
+}
+
+void TComPortF::PortAccessCleared() {
+    Q_EMIT AccessMessageCleared();
 }
 
 }  // namespace volt

@@ -1,10 +1,12 @@
 #pragma once
 // The hidden link window: the serial port, its receive path and the port search. Every receive
 // event of the port feeds the frame scanner; the 100-ms timer runs the port search. All of it
-// runs on the GUI thread and nothing in it blocks.
+// runs on the GUI thread and nothing in it blocks. A port the search may not open for lack of
+// permission is reported as a message for the main window to show; the link window shows nothing.
 
 #include <QObject>
 #include <QSerialPort>
+#include <QString>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "link/frame_scanner.h"
+#include "link/port_access_sink.h"
 #include "link/port_operations.h"
 #include "link/port_search.h"
 
@@ -21,7 +24,7 @@ namespace volt {
 class LinkLostSink;
 class FrameSink;
 
-class TComPortF : public QObject, private PortOperations {
+class TComPortF : public QObject, private PortOperations, private PortAccessSink {
     Q_OBJECT
 
   public:
@@ -47,6 +50,11 @@ class TComPortF : public QObject, private PortOperations {
     void LinkLampChanged(int entry);
     // Bytes arrived and the scanner has taken them: the receive lamp may blink.
     void Received();
+    // A listed port that this user may not open, named with the remedy; once per port while the
+    // search finds no charger.
+    void AccessMessage(const QString& text);
+    // A link was made: the AccessMessage texts no longer hold.
+    void AccessMessageCleared();
 
   private:
     void ComPortRxChar();
@@ -55,10 +63,14 @@ class TComPortF : public QObject, private PortOperations {
 
     // PortOperations on the serial port.
     void ReadPortList(std::vector<std::string>& list) override;
-    bool ProbePort(const std::string& port) override;
+    PortProbe ProbePort(const std::string& port) override;
     void ClosePort() override;
     void SetPortName(const std::string& port) override;
     bool OpenPort() override;
+
+    // PortAccessSink: the search's word on denied ports, passed on as signals.
+    void PortAccessDenied(const std::string& port) override;
+    void PortAccessCleared() override;
 
     FrameScanner scanner_;
     QSerialPort ComPort;

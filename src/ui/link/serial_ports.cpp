@@ -13,12 +13,23 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace volt {
+namespace {
+
+// Bytes for one group entry with its member names: a start, and a bound for very large groups.
+constexpr std::size_t kGroupBufferBytes = 4096;
+constexpr std::size_t kMaxGroupBufferBytes = 1 << 20;
+
+}  // namespace
 
 QString DevicePathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -43,10 +54,10 @@ std::string SerialDevicePath(const std::string& path) {
     return device.isEmpty() ? path : QFile::encodeName(device).toStdString();
 }
 
-bool ProbeSerialDevice(const std::string& path) {
+PortProbe ProbeSerialDevice(const std::string& path) {
     const std::string device = SerialDevicePath(path);
     if (!QFileInfo::exists(DevicePathText(device))) {
-        return false;
+        return PortProbe::Unavailable;
     }
 #ifdef Q_OS_UNIX
     // A plain open first, kept while the serial port opens too, so the line sees one open and
@@ -54,7 +65,7 @@ bool ProbeSerialDevice(const std::string& path) {
     // terminal another program made exclusive, or an flock on the device.
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno == EACCES || errno == EPERM ? PortProbe::Denied : PortProbe::Unavailable;
     }
     bool free = true;
 #ifdef TIOCGEXCL
@@ -76,11 +87,34 @@ bool ProbeSerialDevice(const std::string& path) {
         port.close();
     }
     ::close(fd);
-    return free;
+    return free ? PortProbe::Free : PortProbe::Unavailable;
 #else
     const bool opened = port.open(QIODevice::ReadWrite);
     port.close();
-    return opened;
+    return opened ? PortProbe::Free : PortProbe::Unavailable;
+#endif
+}
+
+std::string DeviceAccessGroup(const std::string& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 ||
+        (info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
+        return {};
+    }
+    std::vector<char> buffer(kGroupBufferBytes);
+    struct group entry {};
+    struct group* found = nullptr;
+    // A group with more members than the buffer holds answers ERANGE: grow it, up to a bound.
+    while (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < kMaxGroupBufferBytes) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found != nullptr && found->gr_name != nullptr ? std::string(found->gr_name)
+                                                         : std::string();
+#else
+    static_cast<void>(path);
+    return {};
 #endif
 }
 

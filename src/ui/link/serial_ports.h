@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "link/port_operations.h"
+
 namespace volt {
 
 // A device path as Qt takes file names.
@@ -19,9 +21,13 @@ void ReadSerialPortList(std::vector<std::string>& list);
 // to the device itself; the path unchanged when it cannot be resolved.
 [[nodiscard]] std::string SerialDevicePath(const std::string& path);
 
-// Opens the device exclusively and closes it at once. False when it is missing, or held by
+// Opens the device exclusively and closes it at once. Unavailable when it is missing, or held by
 // another program: another serial port (its lock file), an exclusive terminal (TIOCEXCL), or an
-// flock on the device.
-[[nodiscard]] bool ProbeSerialDevice(const std::string& path);
+// flock on the device; Denied when this user may not open it.
+[[nodiscard]] PortProbe ProbeSerialDevice(const std::string& path);
+
+// The name of the group that may read and write the device, the one a user joins to reach it;
+// empty when the device's group may not, or has no name.
+[[nodiscard]] std::string DeviceAccessGroup(const std::string& path);
 
 }  // namespace volt

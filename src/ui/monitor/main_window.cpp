@@ -2,18 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "common/program_messages.h"
 #include "files/limits_file.h"
 #include "link/rx_lamp.h"
+#include "monitor/application_directory.h"
 #include "monitor/user_logo.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_colors.h"
@@ -33,10 +38,17 @@ constexpr const char* kOldLayoutFile = "OldProc.Ini";
 
 std::filesystem::path ApplicationDirectory() {
     // The full path: a cut one would lose every data file without a word.
-    return std::filesystem::path(QDir(QCoreApplication::applicationDirPath())
-                                     .absolutePath()
-                                     .append(QLatin1Char('/'))
-                                     .toStdString());
+    const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    const auto variable = [](const char* name) -> std::optional<std::string> {
+        if (!qEnvironmentVariableIsSet(name)) {
+            return std::nullopt;
+        }
+        return QFile::encodeName(qEnvironmentVariable(name)).toStdString();
+    };
+    const std::optional<std::string> dataHome = variable("XDG_DATA_HOME");
+    const std::optional<std::string> home = variable("HOME");
+    return SettleApplicationDirectory(QFile::encodeName(program).toStdString(),
+                                      QFileInfo(program).isWritable(), dataHome, home);
 }
 
 Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
@@ -121,6 +133,13 @@ void Tmf::FormCreate() {
 void Tmf::AttachLink(TComPortF& link) {
     link_ = &link;
     connect(&link, &TComPortF::LinkLampChanged, top_, &TopPanel::SetLinkLamp);
+    // A port out of reach is named in the status bar, in a label of its own so that the hints of
+    // menus and buttons passing over the bar do not wipe it; a link clears it.
+    auto* access = new QLabel(statusBar());
+    access->setObjectName(QStringLiteral("PortAccess"));
+    statusBar()->addWidget(access, 1);
+    connect(&link, &TComPortF::AccessMessage, access, &QLabel::setText);
+    connect(&link, &TComPortF::AccessMessageCleared, access, &QLabel::clear);
     // Each receive event may start a blink: the 10-ms timer runs while it has one to show.
     connect(&link, &TComPortF::Received, this, [this] {
         if (rxLedCountdown_ > 0) {

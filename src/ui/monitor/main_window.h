@@ -177,7 +177,8 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     QAction* muserguide = nullptr;
 };
 
-// The program's own folder with a trailing separator: where the data files are looked up.
+// Where the data files are looked up, with a trailing separator: the program's own folder when it
+// holds them and may be written, else the user's data folder, seeded from the shared copy.
 [[nodiscard]] std::filesystem::path ApplicationDirectory();
 
 }  // namespace volt
