@@ -202,7 +202,7 @@ std::optional<JournalNotice> RunJournals::TakeNotice() {
     if (trouble && !failing_) {
         failing_ = true;
         return JournalNotice{true, *trouble +
-                                       " Recording goes on; the run is kept in memory and "
+                                       ". Recording goes on; the run is kept in memory and "
                                        "written again every 10 s."};
     }
     if (!trouble && failing_) {
