@@ -201,9 +201,7 @@ std::optional<JournalNotice> RunJournals::TakeNotice() {
     std::optional<std::string> trouble = Trouble();
     if (trouble && !failing_) {
         failing_ = true;
-        return JournalNotice{true, *trouble +
-                                       ". Recording goes on; the run is kept in memory and "
-                                       "written again every 10 s."};
+        return JournalNotice{true, *trouble + ". Recording goes on; retrying every 10 s."};
     }
     if (!trouble && failing_) {
         failing_ = false;
