@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core fonts-liberation2
+  # The sleep inhibit's test starts a D-Bus daemon of its own.
   dbus-daemon
 )
 
