@@ -11,6 +11,8 @@ packages=(
   # The installed program: manual pages from --help, the icon's PNG sizes, the Debian package
   # (dpkg-buildflags, dpkg-shlibdeps; file finds the binaries) and its checks.
   help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
+  # The sleep inhibit's test starts a D-Bus daemon of its own.
+  dbus-daemon
 )
 
 missing=()

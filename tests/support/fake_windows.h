@@ -62,6 +62,7 @@ class FakeGraphWindow final : public GraphWindowOps, public RecordingWindow {
     [[nodiscard]] std::uint8_t BatteryType() const override {
         return Model.Document().Header.BatteryType;
     }
+    [[nodiscard]] const GraphDocument* RunDocument() const override { return &Model.Document(); }
 
     // RecordingWindow (Caption and SetCaption shared)
     void DetachFromChannels() override {

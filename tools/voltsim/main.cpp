@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <span>
 #include <string>
@@ -78,6 +79,22 @@ void Say(const std::string& text) {
     std::cerr << "voltsim: " << text << std::endl;
 }
 
+// A log line of a frame whose last byte has just gone out; flushed at once, so that a test can
+// read the log while the simulator runs.
+void LogFrame(std::ofstream& log, const volt::sim::SimFrame& frame) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    log << now.count();
+    for (const volt::ChannelReading& r : frame.Readings) {
+        log << ' ' << int{r.Status} << ' ' << r.Voltage << ' ' << r.Current << ' ' << r.Capacity
+            << ' ' << r.Temperature;
+        for (const std::int16_t cell : r.Cells) {
+            log << ' ' << cell;
+        }
+    }
+    log << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +124,14 @@ int main(int argc, char** argv) {
         Say(error);
         return kExitFailed;
     }
+    std::ofstream log;
+    if (!options.Log.empty()) {
+        log.open(options.Log, std::ios::trunc);
+        if (!log) {
+            Say("cannot write " + options.Log);
+            return kExitFailed;
+        }
+    }
     std::cout << link.Path() << std::endl;
 
     volt::sim::FrameSource source(options);
@@ -115,6 +140,7 @@ int main(int argc, char** argv) {
     bool unplugDone = false;
     // The frame on the line and how much of it has gone out.
     std::vector<std::uint8_t> line;
+    volt::sim::SimFrame onLine;  // the readings of the frame on the line
     std::size_t sent = 0;
     Clock::time_point lineStart = start;
     for (std::uint64_t k = 0;;) {
@@ -152,6 +178,7 @@ int main(int argc, char** argv) {
             // The charger starts a frame only on an idle line; one due earlier is not sent.
             if (link.Plugged() && sent == line.size()) {
                 line = std::move(frame.Bytes);
+                onLine = std::move(frame);
                 sent = 0;
                 lineStart = now;
             }
@@ -164,6 +191,9 @@ int main(int argc, char** argv) {
             if (due > sent) {
                 static_cast<void>(link.Write(std::span(line).subspan(sent, due - sent)));
                 sent = due;
+                if (sent == line.size() && log.is_open()) {
+                    LogFrame(log, onLine);
+                }
             }
         }
     }

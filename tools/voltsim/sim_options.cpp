@@ -28,6 +28,10 @@ const std::string_view kSimUsage =
     "  --replug-after S   ... and come back (a new device) S seconds later\n"
     "  --duration S       stop after S seconds\n"
     "  --link PATH        a symbolic link to the device at PATH (replaced if it is a link)\n"
+    "  --log PATH         one line per frame that went out whole: the wall-clock time of its\n"
+    "                     last byte in milliseconds since 1970, then for channel 1 and 2 the\n"
+    "                     status, voltage, current, capacity, temperature and 12 cells, as\n"
+    "                     the frame carries them\n"
     "  --help             show this text\n"
     "  --version          show the program's version\n"
     "\n"
@@ -81,7 +85,7 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
         }
         const bool takesValue = arg == "--scenario" || arg == "--seed" || arg == "--speed" ||
                                 arg == "--interval" || arg == "--layout" || arg == "--link" ||
-                                arg == "--unplug-at" || arg == "--replug-after" ||
+                                arg == "--log" || arg == "--unplug-at" || arg == "--replug-after" ||
                                 arg == "--status3-at" || arg == "--duration";
         if (!takesValue) {
             return UsageError{"unknown option '" + std::string(arg) + "'"};
@@ -131,6 +135,11 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
                 return bad("a path");
             }
             o.Link = std::string(value);
+        } else if (arg == "--log") {
+            if (value.empty()) {
+                return bad("a path");
+            }
+            o.Log = std::string(value);
         } else {
             const std::optional<double> s = Seconds(value);
             if (!s) {

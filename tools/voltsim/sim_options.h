@@ -24,6 +24,7 @@ struct SimOptions {
     bool Noise = false;
     bool Fahrenheit = false;
     std::string Link;  // empty: no link, the device path is printed
+    std::string Log;   // empty: no log of the frames sent
     // Wall seconds since the start.
     std::optional<double> UnplugAt;
     std::optional<double> ReplugAfter;

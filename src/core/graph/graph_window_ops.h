@@ -10,6 +10,8 @@
 
 namespace volt {
 
+class GraphDocument;
+
 class GraphWindowOps {
   public:
     virtual ~GraphWindowOps() = default;
@@ -31,6 +33,8 @@ class GraphWindowOps {
     virtual void FormActivate() = 0;
     // The document's BatteryType.
     [[nodiscard]] virtual std::uint8_t BatteryType() const = 0;
+    // The run's document, for keeping the run beyond the window; nullptr where there is none.
+    [[nodiscard]] virtual const GraphDocument* RunDocument() const { return nullptr; }
 };
 
 }  // namespace volt

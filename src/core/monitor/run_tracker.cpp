@@ -3,6 +3,7 @@
 #include "graph/graph_window_ops.h"
 #include "graph/run_title.h"
 #include "monitor/frame_decoder.h"
+#include "monitor/run_observer.h"
 
 namespace volt {
 
@@ -49,6 +50,7 @@ void RunTracker::UpdateChannelStatus(int channel, std::uint8_t Status, std::uint
     }
     if (ch.PreviousStatus != ch.Status) {
         if (ch.Status == 0) {
+            EndRun(channel, ch.Graph);
             ch.Recording = kFlagOff;
             if (ch.Graph != nullptr) {
                 ch.Graph->SetCaption(EndTitle(ch.Graph->Caption()));
@@ -64,8 +66,17 @@ void RunTracker::UpdateChannelStatus(int channel, std::uint8_t Status, std::uint
     view_.ShowChannelValues();
 }
 
+void RunTracker::EndRun(int channel, GraphWindowOps* window) {
+    const ChannelState& ch = channels_[static_cast<std::size_t>(channel)];
+    if (observer_ != nullptr && IsOn(ch.Recording) && window != nullptr) {
+        observer_->RunEnded(channel, *window);
+    }
+}
+
 void RunTracker::StartRun(int channel) {
     ChannelState& ch = channels_[static_cast<std::size_t>(channel)];
+    // A change straight from one mode to the other leaves the old window without more samples.
+    EndRun(channel, ch.Graph);
     GraphWindowOps* window = view_.CreateGraphWindow();
     ch.Graph = window;
     if (window != nullptr) {
@@ -78,6 +89,9 @@ void RunTracker::StartRun(int channel) {
     SelectChannel(channel);
     if (!IsOn(ch.Recording)) {
         ch.Recording = kFlagOn;
+    }
+    if (window != nullptr && observer_ != nullptr) {
+        observer_->RunStarted(channel, *window);
     }
     if (window != nullptr) {
         window->FormActivate();
@@ -151,7 +165,12 @@ void RunTracker::GrapMainTimerTimer() {
             window->SetRunInfo(channel, ch.Status, ch.BatteryType);
             window->SetLimits(ch.VoltageLimit, ch.CapacityLimit, ch.TemperatureLimit,
                               ch.ExtraLimit);
+            if (observer_ != nullptr) {
+                observer_->SampleRecorded(channel, *window);
+            }
         } else {
+            // A full list or no memory: the window has already let go of the channel.
+            EndRun(channel, window);
             // The window has detached itself; the next discharge or charge frame is a change
             // and opens a fresh window. PreviousStatus and Recording stay as they are.
             ForgetGraph(window);

@@ -21,6 +21,7 @@
 namespace volt {
 
 class FrameDecoder;
+class RunObserver;
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -32,6 +33,9 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
 
     // The decoder shares its DecoderBusy with the recording tick and follows the RUN switch.
     void AttachDecoder(FrameDecoder& decoder) noexcept;
+    // Told of every run's start, samples and end; nullptr for none. Must outlive the tracker or
+    // be detached first.
+    void SetRunObserver(RunObserver* observer) noexcept { observer_ = observer; }
 
     // ChannelSink, driven by the decoder.
     void SetInputVoltages(std::int16_t channel1, std::int16_t channel2) override;
@@ -85,11 +89,13 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
         return channel >= 0 && channel < kChannelCount;
     }
     void StartRun(int channel);
+    void EndRun(int channel, GraphWindowOps* window);
 
     MonitorView& view_;
     const LocalClock& clock_;
     const BatteryTypeNames& names_;
     FrameDecoder* decoder_ = nullptr;
+    RunObserver* observer_ = nullptr;
     BusyFlag ownBusy_;  // until a decoder is attached
     std::array<ChannelState, kChannelCount> channels_{};
     std::array<std::int16_t, kChannelCount> inputVoltages_{};

@@ -54,6 +54,7 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     void BringToFront() override;
     void FormActivate() override;
     [[nodiscard]] std::uint8_t BatteryType() const override;
+    [[nodiscard]] const GraphDocument* RunDocument() const override { return &model_.Document(); }
 
     // RecordingWindow
     void DetachFromChannels() override;

@@ -24,6 +24,7 @@
 #include "ui/common/widget_colors.h"
 #include "ui/graph/graph_window.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/sleep_inhibitor.h"
 #include "ui/monitor/top_panel.h"
 
 namespace volt {
@@ -54,6 +55,8 @@ std::filesystem::path ApplicationDirectory() {
 Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     : QMainWindow(parent),
       applicationDirectory_(std::move(applicationDirectory)),
+      journals_(RunArchiveOf(applicationDirectory_), names_, clock_),
+      inhibitor_(std::make_unique<SleepInhibitor>()),
       tracker_(*this, clock_, names_),
       decoder_(tracker_, names_, applicationDirectory_.string()) {
     setObjectName(QStringLiteral("Tmf"));
@@ -80,7 +83,10 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     GrapMainTimer.setObjectName(QStringLiteral("GrapMainTimer"));
     KillTimer.setObjectName(QStringLiteral("KillTimer"));
     KillTimer.setInterval(kKillTimerMs);
-    connect(&GrapMainTimer, &QTimer::timeout, this, [this] { tracker_.GrapMainTimerTimer(); });
+    connect(&GrapMainTimer, &QTimer::timeout, this, [this] {
+        tracker_.GrapMainTimerTimer();
+        AfterRecordingTick();
+    });
     connect(&KillTimer, &QTimer::timeout, this, &Tmf::KillTimerTimer);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
         if (auto* form = sub != nullptr ? qobject_cast<TTMDIForm*>(sub->widget()) : nullptr) {
@@ -109,6 +115,9 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
 Tmf::~Tmf() {
     GrapMainTimer.stop();
     KillTimer.stop();
+    // Closing ends the live runs: they are kept as run files like any other ended run.
+    journals_.EndAll();
+    tracker_.SetRunObserver(nullptr);
     // The graph windows go first: their refills end before the tracker and the colours do.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         delete sub;
@@ -118,6 +127,7 @@ Tmf::~Tmf() {
 void Tmf::FormCreate() {
     rxLedCountdown_ = kRxLedInitialCountdown;
     tracker_.AttachDecoder(decoder_);
+    tracker_.SetRunObserver(&journals_);
     EnableGraphCommands(false);
     static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
     LoadBatteryTypeNames(names_, applicationDirectory_ / FrameDecoder::kTwoChannelNamesFile);
@@ -128,6 +138,7 @@ void Tmf::FormCreate() {
     if (limits.WriteError) {
         startMessage_ = QString::fromStdString(*limits.WriteError);
     }
+    RecoverRuns();
 }
 
 void Tmf::AttachLink(TComPortF& link) {

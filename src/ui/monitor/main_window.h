@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "graph/view_commands.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/monitor_view.h"
+#include "monitor/run_journals.h"
 #include "monitor/run_tracker.h"
 #include "ui/graph/graph_window_host.h"
 
@@ -34,6 +36,7 @@ class QToolButton;
 
 namespace volt {
 
+class SleepInhibitor;
 class TComPortF;
 class TopPanel;
 class TTMDIForm;
@@ -54,6 +57,9 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
 
     [[nodiscard]] FrameDecoder& Decoder() noexcept { return decoder_; }
     [[nodiscard]] RunTracker& Tracker() noexcept { return tracker_; }
+    // Live runs' journals and the run files of ended ones (main_run_keeping.cpp).
+    [[nodiscard]] RunJournals& Journals() noexcept { return journals_; }
+    [[nodiscard]] const SleepInhibitor& SleepInhibit() const noexcept { return *inhibitor_; }
     [[nodiscard]] std::int32_t& RxLedCountdown() noexcept { return rxLedCountdown_; }
     [[nodiscard]] const ColorScheme& Colors() const noexcept { return colors_; }
     [[nodiscard]] const LimitSettings& Limits() const noexcept { return limits_; }
@@ -120,12 +126,18 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     [[nodiscard]] QString DataFolder() const;
     [[nodiscard]] QMdiSubWindow* SubWindowOf(const GraphWindowOps* window) const;
     [[nodiscard]] CsvSeparators LocaleSeparators() const;
+    // Journals left by a program that died during a run open as recovered run files.
+    void RecoverRuns();
+    // After each recording tick: retries, the sleep inhibit, trouble in the status bar.
+    void AfterRecordingTick();
 
     std::filesystem::path applicationDirectory_;
     SystemLocalClock clock_;
     ColorScheme colors_;
     BatteryTypeNames names_;
     LimitSettings limits_;
+    RunJournals journals_;  // before the tracker, which tells it of every run
+    std::unique_ptr<SleepInhibitor> inhibitor_;
     std::int32_t rxLedCountdown_ = 0;
     RunTracker tracker_;
     FrameDecoder decoder_;

@@ -1,0 +1,112 @@
+#include "files/journal_writer.h"
+
+#include <system_error>
+
+namespace volt {
+
+JournalWriter::JournalWriter(std::filesystem::path path, DiskOps& ops,
+                             std::chrono::milliseconds retryAfter)
+    : path_(std::move(path)),
+      ops_(ops),
+      retryAfter_(retryAfter),
+      thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+
+JournalWriter::~JournalWriter() {
+    Stop();
+}
+
+void JournalWriter::Stop() {
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+    if (fd_ >= 0) {
+        ops_.Close(fd_);
+        fd_ = -1;
+    }
+}
+
+void JournalWriter::Remove() {
+    Stop();
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void JournalWriter::Append(std::span<const std::uint8_t> bytes) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    }
+    wake_.notify_all();
+}
+
+std::optional<std::string> JournalWriter::Failure() const {
+    const std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+std::uint64_t JournalWriter::Synced() const {
+    const std::lock_guard lock(mutex_);
+    return synced_;
+}
+
+bool JournalWriter::WaitSynced(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, timeout,
+                   [this] { return (pending_.empty() && !writing_) || failure_.has_value(); });
+    return pending_.empty() && !writing_;
+}
+
+int JournalWriter::WriteBatch(std::span<const std::uint8_t> batch) {
+    if (fd_ < 0) {
+        const int fd = ops_.CreateFile(path_, 0666);
+        if (fd < 0) {
+            return fd;
+        }
+        fd_ = fd;
+    }
+    // synced_ changes only here, on this thread.
+    const int written = WriteAllAt(ops_, fd_, batch, synced_);
+    return written != 0 ? written : ops_.SyncData(fd_);
+}
+
+void JournalWriter::Run(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto ready = [this] {
+            return !pending_.empty() && std::chrono::steady_clock::now() >= retryAt_;
+        };
+        if (failure_) {
+            wake_.wait_until(lock, stop, retryAt_, ready);
+        } else {
+            wake_.wait(lock, stop, ready);
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        if (!ready()) {
+            continue;
+        }
+        std::vector<std::uint8_t> batch;
+        batch.swap(pending_);
+        writing_ = true;
+        lock.unlock();
+        const int error = WriteBatch(batch);
+        lock.lock();
+        writing_ = false;
+        if (error == 0) {
+            synced_ += batch.size();
+            failure_.reset();
+        } else {
+            // The batch goes back in front of what came meanwhile; its place in the file stays.
+            batch.insert(batch.end(), pending_.begin(), pending_.end());
+            pending_.swap(batch);
+            failure_ = "Cannot write \"" + path_.string() + "\". " +
+                       std::generic_category().message(-error);
+            retryAt_ = std::chrono::steady_clock::now() + retryAfter_;
+        }
+        idle_.notify_all();
+    }
+}
+
+}  // namespace volt

@@ -1,0 +1,69 @@
+#pragma once
+// Where recorded runs are kept without a Save: the journals of live runs in
+// ApplicationDirectory + "Data/Journal/", the run files of ended ones in "Data/Runs/". At the
+// start, a journal left behind by a program that died during a run is turned into a run file
+// there (RecoverJournals); the window then opens it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/disk_ops.h"
+
+namespace volt {
+
+class BatteryTypeNames;
+class GraphDocument;
+class LocalClock;
+
+inline constexpr std::string_view kJournalExtension = ".journal";
+inline constexpr std::string_view kRunFileExtension = ".CGM";  // as the Save dialog adds it
+// A journal beyond this many bytes is read only this far: more than a full run of samples with
+// a header record at every tick.
+inline constexpr std::uintmax_t kMaxJournalBytes = 16U << 20U;
+
+struct RunArchive {
+    std::filesystem::path Journals;  // ApplicationDirectory + "Data/Journal/"
+    std::filesystem::path Runs;      // ApplicationDirectory + "Data/Runs/"
+};
+
+[[nodiscard]] RunArchive RunArchiveOf(const std::filesystem::path& applicationDirectory);
+
+// folder / name + extension, or with "1", "2", ... before the extension while that name is
+// taken (at most 1000 tries; the last one is then used). name is Windows-1252 text, as
+// DefaultRunFileName gives it.
+[[nodiscard]] std::filesystem::path FreeFileName(const std::filesystem::path& folder,
+                                                 std::string_view cp1252Name,
+                                                 std::string_view extension);
+
+// The stem an ended run is kept under: DefaultRunFileName at the clock's moment, or
+// "CH<n>_<yymmdd>_<hhmmss>_" for a damaged battery type that has no name.
+[[nodiscard]] std::string KeptRunName(const GraphDocument& document, const BatteryTypeNames& names,
+                                      const LocalClock& clock);
+
+struct RecoveredRun {
+    std::filesystem::path RunFile;
+    std::int32_t Samples = 0;
+    bool Dropped = false;  // a torn last record or garbage behind the whole records
+};
+
+struct JournalRecovery {
+    std::vector<RecoveredRun> Runs;
+    // One text per journal whose run file could not be written; that journal is kept for the
+    // next start.
+    std::vector<std::string> Errors;
+};
+
+// Turns every journal in archive.Journals into a run file in archive.Runs, named by
+// KeptRunName at the journal's last write (the moment the run was cut off), and removes the
+// journal. A journal without a single whole sample gives no run file and is removed. Never
+// throws on damaged or unreadable journals.
+[[nodiscard]] JournalRecovery RecoverJournals(const RunArchive& archive,
+                                              const BatteryTypeNames& names,
+                                              DiskOps& ops = PosixDiskOps());
+
+}  // namespace volt

@@ -1,0 +1,110 @@
+#pragma once
+// Keeps every recorded run beyond its window. While a channel records, the window's samples go
+// to a journal in "Data/Journal/" (files/run_journal.h), one append per recording tick, written
+// and synced by a thread of the journal's own. When the run ends it becomes a run file in
+// "Data/Runs/", named by DefaultRunFileName at that moment and byte for byte what Save would
+// write for the window then, and the journal is removed. A run file that cannot be written is
+// kept in memory and tried again every ten ticks, its journal kept until it is written.
+//
+// The main window tells the user of trouble through TakeNotice: once when the disk starts to
+// refuse the journal or a run file, once when everything has caught up. GUI thread only.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/disk_ops.h"
+#include "files/journal_writer.h"
+#include "files/run_archive.h"
+#include "graph/cgm_header.h"
+#include "monitor/channel_state.h"
+#include "monitor/run_observer.h"
+
+namespace volt {
+
+class BatteryTypeNames;
+class GraphDocument;
+class LocalClock;
+struct SampleRecord;
+
+inline constexpr int kRunFileRetryTicks = 10;  // recording ticks: 10 s
+
+struct JournalNotice {
+    bool Failing = false;  // true: the text says what fails; false: all caught up
+    std::string Text;
+};
+
+class RunJournals final : public RunObserver {
+  public:
+    // names, clock and ops must outlive the journals.
+    RunJournals(RunArchive archive, const BatteryTypeNames& names, const LocalClock& clock,
+                DiskOps& ops = PosixDiskOps(),
+                std::chrono::milliseconds retryAfter = kJournalRetryInterval);
+    ~RunJournals() override;
+    RunJournals(const RunJournals&) = delete;
+    RunJournals& operator=(const RunJournals&) = delete;
+
+    void RunStarted(int channel, GraphWindowOps& window) override;
+    void SampleRecorded(int channel, GraphWindowOps& window) override;
+    void RunEnded(int channel, GraphWindowOps& window) override;
+
+    // Once a second, after the recording tick: retries the run files that could not be written.
+    void Tick();
+    // The program is closing: every live run ends as at a normal end.
+    void EndAll();
+
+    // A channel records into a journal.
+    [[nodiscard]] bool AnyLive() const noexcept;
+    // Ended runs kept as run files, oldest first.
+    [[nodiscard]] const std::vector<std::filesystem::path>& KeptRuns() const noexcept {
+        return kept_;
+    }
+    // Ended runs still waiting for their run file.
+    [[nodiscard]] std::size_t WaitingRuns() const noexcept { return waiting_.size(); }
+    // The journal of a live channel, or nullptr.
+    [[nodiscard]] JournalWriter* Journal(int channel) noexcept;
+
+    // A change of the trouble state since the last call.
+    [[nodiscard]] std::optional<JournalNotice> TakeNotice();
+
+  private:
+    struct Live {
+        const GraphWindowOps* Window = nullptr;
+        const GraphDocument* Document = nullptr;
+        std::unique_ptr<JournalWriter> Writer;
+        const SampleRecord* LastSample = nullptr;  // the newest sample in the journal
+        std::uint32_t Samples = 0;
+        CgmHeader Header;  // as last journaled, SampleCount 0
+    };
+    struct Waiting {
+        std::vector<std::uint8_t> Image;
+        std::filesystem::path File;
+        std::unique_ptr<JournalWriter> Writer;  // the journal stays until the file is written
+        int TicksLeft = kRunFileRetryTicks;
+        std::string Error;
+    };
+
+    void Open(Live& live, int channel, const GraphWindowOps& window);
+    void Catchup(Live& live);
+    void End(Live& live);
+    [[nodiscard]] std::optional<std::string> Trouble() const;
+
+    RunArchive archive_;
+    const BatteryTypeNames& names_;
+    const LocalClock& clock_;
+    DiskOps& ops_;
+    std::chrono::milliseconds retryAfter_;
+    std::array<Live, kChannelCount> live_;
+    std::vector<Waiting> waiting_;
+    std::vector<std::filesystem::path> kept_;
+    bool failing_ = false;
+    std::uint32_t opened_ = 0;          // journals opened by this program: part of their names
+    std::vector<std::uint8_t> buffer_;  // the bytes of one tick, reused
+};
+
+}  // namespace volt

@@ -1,0 +1,140 @@
+// The start-up recovery of journals left behind by a program that died during a run: each
+// becomes a run file in Data/Runs, whatever damage it carries, and is removed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "common/battery_type_names.h"
+#include "files/run_archive.h"
+#include "files/run_file.h"
+#include "files/run_journal.h"
+#include "graph/graph_document.h"
+#include "support/faulty_disk.h"
+#include "support/temp_dir.h"
+
+namespace volt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A charge run of `samples` samples on channel 1 with a LiPo, and its journal.
+struct JournaledRun {
+    GraphDocument Document;
+    std::vector<std::uint8_t> Journal;
+
+    explicit JournaledRun(int samples, std::uint8_t channel = 0) {
+        Document.Header.Mode = 2;
+        Document.Header.BatteryType = 1;
+        Document.Header.Channel = channel;
+        SetTitle(Document, "Charge[Ch1,LiPo]  09/Dec 14:05");
+        AppendJournalPreamble(Journal);
+        AppendJournalHeader(Journal, Document.Header);
+        for (int k = 0; k < samples; ++k) {
+            SampleValues v;
+            v.Voltage = 1100 + k;
+            v.Capacity = k;
+            const SampleRecord* node = AppendSampleNode(Document, v);
+            ++Document.Header.SampleCount;
+            AppendJournalSample(Journal, static_cast<std::uint32_t>(k), *node);
+        }
+    }
+};
+
+void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(RecoverJournals, EachReadableJournalBecomesARunFileAndIsRemoved) {
+    test::TempDir dir;
+    const RunArchive archive = RunArchiveOf(dir.Path());
+    fs::create_directories(archive.Journals);
+    BatteryTypeNames names;
+
+    const JournaledRun whole(20);
+    Write(archive.Journals / "CH1_a.journal", whole.Journal);
+    const JournaledRun torn(7, 1);
+    std::vector<std::uint8_t> tornBytes = torn.Journal;
+    tornBytes.resize(tornBytes.size() - 10);  // the seventh sample was being written
+    Write(archive.Journals / "CH2_b.journal", tornBytes);
+    Write(archive.Journals / "empty.journal", {});
+    Write(archive.Journals / "garbage.journal", std::vector<std::uint8_t>(300, 0xA5));
+    Write(archive.Journals / "notes.txt", {'x'});
+    // Cut off at 14:05:33 on 9 December 2026, local time.
+    std::tm cut{};
+    cut.tm_year = 2026 - 1900;
+    cut.tm_mon = 11;
+    cut.tm_mday = 9;
+    cut.tm_hour = 14;
+    cut.tm_min = 5;
+    cut.tm_sec = 33;
+    cut.tm_isdst = -1;
+    const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&cut));
+    fs::last_write_time(archive.Journals / "CH1_a.journal",
+                        std::chrono::file_clock::from_sys(moment));
+
+    const JournalRecovery recovery = RecoverJournals(archive, names);
+    EXPECT_TRUE(recovery.Errors.empty());
+    ASSERT_EQ(recovery.Runs.size(), 2U);
+    EXPECT_EQ(recovery.Runs[0].RunFile, archive.Runs / "CH1_Charge_LiPo_261209_140533_.CGM");
+    EXPECT_EQ(recovery.Runs[0].Samples, 20);
+    EXPECT_FALSE(recovery.Runs[0].Dropped);
+    EXPECT_EQ(test::ReadBytes(recovery.Runs[0].RunFile), BuildRunFileImage(whole.Document));
+    EXPECT_EQ(recovery.Runs[1].Samples, 6);
+    EXPECT_TRUE(recovery.Runs[1].Dropped);
+    EXPECT_TRUE(recovery.Runs[1].RunFile.filename().string().starts_with("CH2_Charge_LiPo_"));
+    const RunFileRead reread = ReadRunFile(recovery.Runs[1].RunFile);
+    EXPECT_EQ(reread.Report.SamplesLoaded, 6);
+
+    // Only the file that is no journal is left.
+    EXPECT_EQ(FilesIn(archive.Journals), std::vector<fs::path>{archive.Journals / "notes.txt"});
+}
+
+TEST(RecoverJournals, AJournalWhoseRunFileCannotBeWrittenIsKeptForTheNextStart) {
+    test::TempDir dir;
+    const RunArchive archive = RunArchiveOf(dir.Path());
+    fs::create_directories(archive.Journals);
+    BatteryTypeNames names;
+    const JournaledRun run(3);
+    Write(archive.Journals / "CH1.journal", run.Journal);
+    test::FaultyDisk disk;
+    disk.Full = true;
+    const JournalRecovery failed = RecoverJournals(archive, names, disk);
+    EXPECT_TRUE(failed.Runs.empty());
+    ASSERT_EQ(failed.Errors.size(), 1U);
+    EXPECT_TRUE(fs::exists(archive.Journals / "CH1.journal"));
+
+    disk.Full = false;
+    const JournalRecovery later = RecoverJournals(archive, names, disk);
+    ASSERT_EQ(later.Runs.size(), 1U);
+    EXPECT_FALSE(fs::exists(archive.Journals / "CH1.journal"));
+}
+
+TEST(FreeFileName, NumbersANameThatIsTaken) {
+    test::TempDir dir;
+    const std::string stem = "CH1_Charge_LiPo_261209_140533_";
+    EXPECT_EQ(FreeFileName(dir.Path(), stem, ".CGM"), dir.File(stem + ".CGM"));
+    test::WriteFile(dir.File(stem + ".CGM"), "x");
+    test::WriteFile(dir.File(stem + "1.CGM"), "x");
+    EXPECT_EQ(FreeFileName(dir.Path(), stem, ".CGM"), dir.File(stem + "2.CGM"));
+    // Windows-1252 names become UTF-8 file names, as the Save dialog makes them.
+    EXPECT_EQ(FreeFileName(dir.Path(), "CH1_Charge_\xE9_", ".CGM"),
+              dir.File("CH1_Charge_\xC3\xA9_.CGM"));
+}
+
+}  // namespace
+}  // namespace volt

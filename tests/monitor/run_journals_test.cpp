@@ -1,0 +1,248 @@
+// Runs kept without a Save: the tracker's runs are journaled while they record, become run files
+// in Data/Runs when they end (whatever ends them), survive a crash through their journal, and
+// ride out a disk that refuses writes for a while.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "common/battery_type_names.h"
+#include "files/run_archive.h"
+#include "files/run_file.h"
+#include "files/run_journal.h"
+#include "graph/graph_document.h"
+#include "monitor/run_journals.h"
+#include "monitor/run_tracker.h"
+#include "support/fake_windows.h"
+#include "support/faulty_disk.h"
+#include "support/temp_dir.h"
+
+namespace volt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class RunJournalsTest : public ::testing::Test {
+  protected:
+    RunJournalsTest() {
+        view.Tracker = &tracker;
+        journals = std::make_unique<RunJournals>(archive, names, clock, disk, 20ms);
+        tracker.SetRunObserver(journals.get());
+    }
+    ~RunJournalsTest() override { tracker.SetRunObserver(nullptr); }
+
+    // One frame of a channel: voltage rises with each call so that samples differ.
+    void Frame(int channel, std::uint8_t status) {
+        ++frames_;
+        tracker.UpdateChannelStatus(channel, status, 1, 1150 + frames_, 150 + frames_, frames_, 25);
+        CellVoltages cells{};
+        cells.fill(static_cast<std::int16_t>(380 + frames_ % 40));
+        tracker.UpdateChannelCells(channel, cells);
+        tracker.StoreChannelLimits(channel, 1260, 2200, 45, 0);
+    }
+    void Ticks(int count, int channel = 0) {
+        for (int i = 0; i < count; ++i) {
+            Frame(channel, tracker.Channel(channel).Status);
+            tracker.GrapMainTimerTimer();
+        }
+    }
+    // What Save would write for the window now.
+    std::vector<std::uint8_t> Saved(std::size_t window) {
+        const fs::path file = dir.File("saved.CGM");
+        EXPECT_FALSE(WriteRunFile(view.Window(window).Model.Document(), file).has_value());
+        return test::ReadBytes(file);
+    }
+    [[nodiscard]] const GraphDocument& Document(std::size_t window) {
+        return view.Window(window).Model.Document();
+    }
+    static bool Eventually(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    test::TempDir dir;
+    RunArchive archive = RunArchiveOf(dir.Path());
+    test::FakeMonitorView view;
+    test::FakeClock clock;
+    BatteryTypeNames names;
+    test::FaultyDisk disk;
+    RunTracker tracker{view, clock, names};
+    std::unique_ptr<RunJournals> journals;
+
+  private:
+    int frames_ = 0;
+};
+
+TEST_F(RunJournalsTest, EveryWayARunEndsLeavesTheRunFileSaveWouldWriteAndNoJournal) {
+    struct Case {
+        const char* What;
+        std::function<void()> End;
+    };
+    const std::vector<Case> cases = {
+        {"idle frame", [this] { Frame(0, 0); }},
+        {"lost link", [this] { tracker.LinkLost(); }},
+        {"RUN off",
+         [this] {
+             tracker.RunBtnMouseDown(MouseButton::Left, true);
+             tracker.RunBtnMouseUp(MouseButton::Left);
+         }},
+        {"discharge straight after charge", [this] { Frame(0, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (!tracker.RunEnabled()) {
+            tracker.RunBtnMouseDown(MouseButton::Left, true);
+            tracker.RunBtnMouseUp(MouseButton::Left);
+        }
+        Frame(0, 0);
+        const std::size_t window = view.Windows.size();
+        Frame(0, 2);
+        ASSERT_EQ(view.Windows.size(), window + 1);
+        Ticks(4);
+        EXPECT_TRUE(journals->AnyLive());
+        ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+        ASSERT_EQ(FilesIn(archive.Journals).size(), 1U);
+        clock.Time.Second = static_cast<int>(window);
+        c.End();
+
+        ASSERT_FALSE(journals->KeptRuns().empty());
+        const fs::path kept = journals->KeptRuns().back();
+        EXPECT_EQ(kept.filename().string(),
+                  DefaultRunFileName(Document(window), names, clock).Name +
+                      std::string(kRunFileExtension));
+        EXPECT_EQ(test::ReadBytes(kept), Saved(window));
+        EXPECT_EQ(Document(window).Header.SampleCount, 4);
+        // The new run of the last case has a journal of its own; the ended one has none.
+        const bool newRun = tracker.Channel(0).Status != 0;
+        EXPECT_EQ(journals->AnyLive(), newRun);
+        if (newRun) {
+            ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+        }
+        EXPECT_EQ(FilesIn(archive.Journals).size(), newRun ? 1U : 0U);
+    }
+    EXPECT_EQ(FilesIn(archive.Runs).size(), cases.size());
+}
+
+TEST_F(RunJournalsTest, AFullListEndsTheRunIntoARunFile) {
+    Frame(0, 2);
+    Ticks(kMaxSampleTime + 1);
+    EXPECT_FALSE(journals->AnyLive());
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    EXPECT_EQ(test::ReadBytes(journals->KeptRuns()[0]), Saved(0));
+    EXPECT_EQ(Document(0).Header.SampleCount, kMaxSampleTime);
+}
+
+TEST_F(RunJournalsTest, ARunWithoutASampleLeavesNothing) {
+    Frame(0, 2);
+    Frame(0, 0);
+    EXPECT_TRUE(journals->KeptRuns().empty());
+    EXPECT_TRUE(FilesIn(archive.Journals).empty());
+    EXPECT_TRUE(FilesIn(archive.Runs).empty());
+}
+
+TEST_F(RunJournalsTest, AfterACrashTheJournalRecoversEverySampleAndTheHeaderOfBothChannels) {
+    Frame(0, 2);
+    Frame(1, 1);
+    for (int i = 0; i < 6; ++i) {
+        Frame(0, 2);
+        Frame(1, 1);
+        tracker.GrapMainTimerTimer();
+        if (i == 3) {
+            // The title edited while the run records, as the title editor does.
+            SetTitle(view.Window(0).Model.Document(), "My pack");
+        }
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        ASSERT_NE(journals->Journal(channel), nullptr);
+        ASSERT_TRUE(journals->Journal(channel)->WaitSynced(5s));
+    }
+    // The program dies: nothing ends the runs.
+    tracker.SetRunObserver(nullptr);
+    journals.reset();
+
+    const JournalRecovery recovery = RecoverJournals(archive, names);
+    ASSERT_EQ(recovery.Runs.size(), 2U);
+    EXPECT_EQ(test::ReadBytes(recovery.Runs[0].RunFile), Saved(0));
+    EXPECT_EQ(test::ReadBytes(recovery.Runs[1].RunFile), Saved(1));
+    EXPECT_TRUE(FilesIn(archive.Journals).empty());
+}
+
+TEST_F(RunJournalsTest, AFullDiskIsToldOnceRecordingGoesOnAndTheJournalCatchesUp) {
+    Frame(0, 2);
+    Ticks(2);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    EXPECT_FALSE(journals->TakeNotice().has_value());
+
+    disk.Full = true;
+    Ticks(3);
+    ASSERT_TRUE(Eventually([&] { return journals->Journal(0)->Failure().has_value(); }));
+    const std::optional<JournalNotice> failing = journals->TakeNotice();
+    ASSERT_TRUE(failing.has_value());
+    EXPECT_TRUE(failing->Failing);
+    EXPECT_NE(failing->Text.find("No space left on device"), std::string::npos) << failing->Text;
+    Ticks(3);
+    EXPECT_FALSE(journals->TakeNotice().has_value());  // told once
+    EXPECT_EQ(Document(0).Header.SampleCount, 8);      // recording went on
+
+    disk.Full = false;
+    Ticks(1);
+    ASSERT_TRUE(Eventually([&] { return !journals->Journal(0)->Failure().has_value(); }));
+    const std::optional<JournalNotice> caughtUp = journals->TakeNotice();
+    ASSERT_TRUE(caughtUp.has_value());
+    EXPECT_FALSE(caughtUp->Failing);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    const JournalRead read = ReadRunJournal(test::ReadBytes(FilesIn(archive.Journals).at(0)));
+    EXPECT_EQ(read.Samples.size(), 9U);
+    EXPECT_EQ(read.WholeBytes, test::ReadBytes(FilesIn(archive.Journals).at(0)).size());
+}
+
+TEST_F(RunJournalsTest, ARunFileTheDiskRefusesAtTheEndIsWrittenOnALaterTry) {
+    Frame(0, 2);
+    Ticks(3);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    disk.Full = true;
+    Frame(0, 0);
+    EXPECT_EQ(journals->WaitingRuns(), 1U);
+    EXPECT_TRUE(journals->KeptRuns().empty());
+    EXPECT_EQ(FilesIn(archive.Journals).size(), 1U);  // the journal still holds the run
+    ASSERT_TRUE(journals->TakeNotice().has_value());
+    const std::vector<std::uint8_t> saved = Saved(0);
+
+    disk.Full = false;
+    for (int i = 1; i < kRunFileRetryTicks; ++i) {
+        journals->Tick();
+    }
+    EXPECT_EQ(journals->WaitingRuns(), 1U);  // not before ten ticks
+    journals->Tick();
+    EXPECT_EQ(journals->WaitingRuns(), 0U);
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    EXPECT_EQ(test::ReadBytes(journals->KeptRuns()[0]), saved);
+    EXPECT_TRUE(FilesIn(archive.Journals).empty());
+    const std::optional<JournalNotice> caughtUp = journals->TakeNotice();
+    ASSERT_TRUE(caughtUp.has_value());
+    EXPECT_FALSE(caughtUp->Failing);
+}
+
+}  // namespace
+}  // namespace volt

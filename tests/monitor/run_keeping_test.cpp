@@ -1,0 +1,178 @@
+// The main window keeps runs without a Save: a journal left by a crash opens at the start as a
+// recovered window that records nothing, an ended run lands in Data/Runs as Save would write
+// it, and a journal folder that refuses writes is told in the status bar while recording goes
+// on, until the journal catches up.
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "files/run_archive.h"
+#include "files/run_journal.h"
+#include "graph/graph_document.h"
+#include "support/temp_dir.h"
+#include "ui/graph/graph_window.h"
+#include "ui/monitor/main_window.h"
+
+using namespace volt;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCharge = 2;
+constexpr int kIdle = 0;
+
+void Report(RunTracker& tracker, int channel, std::uint8_t status, std::int32_t voltage = 1200) {
+    tracker.UpdateChannelStatus(channel, status, 1, voltage, 150, 20, 25);
+    CellVoltages cells{};
+    cells.fill(400);
+    tracker.UpdateChannelCells(channel, cells);
+    tracker.StoreChannelLimits(channel, 1260, 0, 0, 0);
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        files.push_back(it->path());
+    }
+    return files;
+}
+
+TTMDIForm* FormAt(Tmf& window, int index) {
+    const QList<QMdiSubWindow*> subs = window.DocumentArea().subWindowList();
+    return index < subs.size() ? qobject_cast<TTMDIForm*>(subs[index]->widget()) : nullptr;
+}
+
+std::vector<std::uint8_t> SavedBy(Tmf& window, TTMDIForm& form, const fs::path& file) {
+    if (!window.SaveRunFile(form, QString::fromStdString(file.string()))) {
+        return {};
+    }
+    return test::ReadBytes(file);
+}
+
+class RunKeepingTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TempDir> dir_;
+
+  private Q_SLOTS:
+    void init() { dir_ = std::make_unique<test::TempDir>(); }
+    void cleanup() { dir_.reset(); }
+
+    void aJournalLeftByACrashOpensAsARecoveredWindowThatRecordsNothing() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        fs::create_directories(archive.Journals);
+        GraphDocument run;
+        run.Header.Mode = kCharge;
+        run.Header.BatteryType = 1;
+        SetTitle(run, "Charge[Ch1,LiPo]  09/Dec 14:05");
+        std::vector<std::uint8_t> journal;
+        AppendJournalPreamble(journal);
+        AppendJournalHeader(journal, run.Header);
+        for (int k = 0; k < 5; ++k) {
+            SampleValues values;
+            values.Voltage = 1180 + k;
+            AppendJournalSample(journal, static_cast<std::uint32_t>(k),
+                                *AppendSampleNode(run, values));
+        }
+        journal.resize(journal.size() - 3);  // the last sample was torn
+        const std::string bytes(journal.begin(), journal.end());
+        test::WriteFile(archive.Journals / "CH1_1.journal", bytes);
+        test::WriteFile(archive.Journals / "CH2_2.journal", std::string(500, '\x7f'));
+
+        Tmf window(dir_->Path() / "");
+        QCOMPARE(window.GraphWindowCount(), 1);
+        TTMDIForm* form = FormAt(window, 0);
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral(".CGM (recovered after a crash)")));
+        QCOMPARE(form->Model().Document().Header.SampleCount, 4);
+        QCOMPARE(TitleText(form->Model().Document().Header),
+                 std::string_view("Charge[Ch1,LiPo]  09/Dec 14:05"));
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
+
+        // Frames of a new run open a window of their own; the recovered one takes nothing.
+        Report(window.Tracker(), 0, kCharge);
+        window.Tracker().GrapMainTimerTimer();
+        QCOMPARE(window.GraphWindowCount(), 2);
+        QVERIFY(!window.Tracker().RecordsInto(form));
+        QCOMPARE(form->Model().Document().Header.SampleCount, 4);
+    }
+
+    void anEndedRunAndARunCutByClosingAreKeptAsSaveWritesThem() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        std::vector<std::uint8_t> saved;
+        {
+            Tmf window(dir_->Path() / "");
+            RunTracker& tracker = window.Tracker();
+            Report(tracker, 0, kCharge);
+            for (int i = 0; i < 3; ++i) {
+                Report(tracker, 0, kCharge, 1200 + 40 * i);
+                tracker.GrapMainTimerTimer();
+            }
+            QVERIFY(window.Journals().AnyLive());
+            Report(tracker, 0, kIdle);
+            QVERIFY(!window.Journals().AnyLive());
+            QCOMPARE(window.Journals().KeptRuns().size(), std::size_t{1});
+            QCOMPARE(test::ReadBytes(window.Journals().KeptRuns()[0]),
+                     SavedBy(window, *FormAt(window, 0), dir_->File("saved.CGM")));
+
+            // Channel 2 still records when the window closes.
+            Report(tracker, 1, kCharge);
+            tracker.GrapMainTimerTimer();
+            tracker.GrapMainTimerTimer();
+            saved = SavedBy(window, *FormAt(window, 1), dir_->File("saved2.CGM"));
+        }
+        QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{2});
+        QVERIFY(FilesIn(archive.Journals).empty());
+        bool found = false;
+        for (const fs::path& file : FilesIn(archive.Runs)) {
+            found = found || (file.filename().string().starts_with("CH2_") &&
+                              test::ReadBytes(file) == saved);
+        }
+        QVERIFY(found);
+    }
+
+    void aRefusedJournalIsToldInTheStatusBarAndCatchesUpWhileRecordingGoesOn() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        // A file where the journal folder belongs: every journal write fails, also for root.
+        fs::create_directories(archive.Journals.parent_path());
+        test::WriteFile(archive.Journals, "in the way");
+        Tmf window(dir_->Path() / "");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Report(window.Tracker(), 0, kCharge);
+        QCOMPARE(window.GraphWindowCount(), 1);
+        TTMDIForm* form = FormAt(window, 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.statusBar()->currentMessage().contains(QStringLiteral("Cannot write")), 5000);
+        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("every 10 s")));
+        const std::int32_t whenTold = form->Model().Document().Header.SampleCount;
+        QTRY_VERIFY_WITH_TIMEOUT(form->Model().Document().Header.SampleCount >= whenTold + 2, 5000);
+
+        fs::remove(archive.Journals);
+        fs::create_directories(archive.Journals);
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                                  QStringLiteral("The run journal has caught up."), 15000);
+        QVERIFY(window.Journals().Journal(0)->WaitSynced(std::chrono::seconds(5)));
+        const std::vector<fs::path> journals = FilesIn(archive.Journals);
+        QCOMPARE(journals.size(), std::size_t{1});
+        const JournalRead read = ReadRunJournal(test::ReadBytes(journals.front()));
+        // Every sample the window had at the last tick, none lost while the folder refused.
+        QVERIFY(static_cast<std::int32_t>(read.Samples.size()) >=
+                form->Model().Document().Header.SampleCount - 1);
+        QVERIFY(!read.Dropped(test::ReadBytes(journals.front()).size()));
+    }
+};
+
+}  // namespace
+
+QTEST_MAIN(RunKeepingTest)
+#include "run_keeping_test.moc"
