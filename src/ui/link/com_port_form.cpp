@@ -86,7 +86,7 @@ void TComPortF::Timer1Timer() {
 }
 
 void TComPortF::ReadPortList(std::vector<std::string>& list) {
-    ReadSerialPortList(list);
+    portList_.Read(list);
 }
 
 bool TComPortF::ProbePort(const std::string& port) {

@@ -15,6 +15,7 @@
 #include "link/frame_scanner.h"
 #include "link/port_operations.h"
 #include "link/port_search.h"
+#include "ui/link/serial_port_list.h"
 
 namespace volt {
 
@@ -61,6 +62,7 @@ class TComPortF : public QObject, private PortOperations {
     bool OpenPort() override;
 
     FrameScanner scanner_;
+    SerialPortList portList_;
     QSerialPort ComPort;
     QTimer Timer1;
     std::optional<PortSearch> search_;
