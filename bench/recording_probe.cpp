@@ -3,7 +3,8 @@
 // program finds it. Opens run files of eight-hour runs, waits for the live windows, lets the
 // program settle, then measures a window of the event loop from /proc/self (utime + stime) and
 // the context switches of every thread. Prints "measuring PID SECONDS" when the window opens, so
-// that a script can watch the process from outside over the same time.
+// that a script can watch the process from outside over the same time. --events also counts the
+// timer, socket and paint events of that window.
 
 #include <unistd.h>
 
@@ -30,13 +31,21 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int32_t kRunFileSamples = 28800;  // eight hours at one sample a second
 constexpr auto kLiveTimeout = 30s;
 
-// Counts the paint events each widget gets, by class and object name.
-class PaintCounter final : public QObject {
+// Counts, while started, what woke the event loop or came of it: timer events by timer, socket
+// notifications by notifier, paint events by widget.
+class EventCounter final : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (counting_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            ++counts_[std::string(watched->metaObject()->className()) + " " +
-                      watched->objectName().toStdString()];
+        if (counting_) {
+            const char* kind = event->type() == QEvent::Timer     ? "timer  "
+                               : event->type() == QEvent::SockAct ? "socket "
+                               : event->type() == QEvent::Paint && watched->isWidgetType()
+                                   ? "painted"
+                                   : nullptr;
+            if (kind != nullptr) {
+                ++counts_[std::string(kind) + " " + watched->metaObject()->className() + " " +
+                          watched->objectName().toStdString()];
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -54,12 +63,12 @@ struct Options {
     int Live = 0;
     int Seconds = 60;
     int Settle = 3;
-    bool Paints = false;
+    bool Events = false;
 };
 
 bool ParseOptions(int argc, char* argv[], Options& options) {
-    if (argc > 1 && std::strcmp(argv[argc - 1], "--paints") == 0) {
-        options.Paints = true;
+    if (argc > 1 && std::strcmp(argv[argc - 1], "--events") == 0) {
+        options.Events = true;
         --argc;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -137,14 +146,14 @@ int main(int argc, char* argv[]) {
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(
             "usage: recording_probe [--files N] [--live N] [--seconds S] [--settle S] "
-            "[--paints]\n",
+            "[--events]\n",
             stderr);
         return 2;
     }
     QApplication app(argc, argv);
-    PaintCounter paints;
-    if (options.Paints) {
-        app.installEventFilter(&paints);
+    EventCounter events;
+    if (options.Events) {
+        app.installEventFilter(&events);
     }
     volt::bench::VoltdeskWindows windows(volt::ApplicationDirectory());
     windows.Main.show();
@@ -172,9 +181,9 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     const volt::bench::ProcessFigures before = volt::bench::ReadProcessFigures();
     const auto from = Clock::now();
-    paints.Start();
+    events.Start();
     volt::bench::RunEventLoopFor(std::chrono::seconds(options.Seconds));
-    paints.Stop();
+    events.Stop();
     const volt::bench::ProcessFigures after = volt::bench::ReadProcessFigures();
     const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
 
@@ -203,8 +212,8 @@ int main(int argc, char* argv[]) {
         std::printf("live window %zu: %d samples recorded while measured\n", i + 1,
                     live[i]->Model().Document().Header.SampleCount - samplesBefore[i]);
     }
-    for (const auto& [widget, count] : paints.Counts()) {
-        std::printf("  painted %-40s %.2f /s\n", widget.c_str(), count / seconds);
+    for (const auto& [what, count] : events.Counts()) {
+        std::printf("  %-48s %6.2f /s\n", what.c_str(), count / seconds);
     }
     return 0;
 }
