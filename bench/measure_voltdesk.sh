@@ -13,6 +13,9 @@
 #   files): utime + stime of /proc/self/stat and the context switches of every thread.
 #   Target while recording: < 1 % of one core.
 #
+# For where the wake-ups come from, run build/default/bin/recording_probe by hand with --events
+# (timer, socket and paint events of the measured window).
+#
 # The windows run on QT_QPA_PLATFORM (offscreen unless set). Under xvfb-run, set
 # QT_QPA_PLATFORM=xcb. BUILD_DIR defaults to build/default; the script builds what it runs there.
 
