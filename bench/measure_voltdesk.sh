@@ -61,10 +61,15 @@ median() {
 
 # Microseconds from exec to the probe's exit at its first painted picture.
 time_probe() {
-    local t0 t1
+    local t0 t1 status=0
     t0=$EPOCHREALTIME
-    VOLTARIS_PORTS= "$bin/startup_probe" "$1" 2>/dev/null
+    VOLTARIS_PORTS= "$bin/startup_probe" "$1" 2>"$work/probe-err" || status=$?
     t1=$EPOCHREALTIME
+    if ((status != 0)); then
+        echo "startup_probe $1 ended with status $status:" >&2
+        cat "$work/probe-err" >&2
+        exit 1
+    fi
     echo $(( ${t1/./} - ${t0/./} ))
 }
 
