@@ -20,10 +20,15 @@
 
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
+#include "link/frame_scanner.h"
+#include "link/rx_lamp.h"
 #include "support/temp_dir.h"
+#include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
+#include "ui/link/com_port_form.h"
+#include "ui/monitor/lamp.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/top_panel.h"
 
@@ -96,6 +101,54 @@ bool AllEnabled(const Tmf& window, bool enabled) {
     }
     return true;
 }
+
+// Watches the receive lamp every millisecond: its colour changes, with the number of graph
+// windows at each, and how often the main window's 10-ms timer woke.
+class RxLampWatch : public QObject {
+  public:
+    struct Change {
+        QColor Colour;
+        int Windows;
+    };
+
+    RxLampWatch(const Tmf& window, const Lamp& lamp) : window_(window), lamp_(lamp) {
+        last_ = lamp_.RxColor();
+        poll_.setTimerType(Qt::PreciseTimer);
+        poll_.setInterval(1);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            if (lamp_.RxColor() != last_) {
+                last_ = lamp_.RxColor();
+                Changes.push_back({last_, window_.GraphWindowCount()});
+            }
+        });
+        poll_.start();
+        QApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched->objectName() == QLatin1String("KillTimer")) {
+            ++Wakes;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    [[nodiscard]] QList<QColor> Colours() const {
+        QList<QColor> colours;
+        for (const Change& change : Changes) {
+            colours.push_back(change.Colour);
+        }
+        return colours;
+    }
+
+    QList<Change> Changes;
+    int Wakes = 0;
+
+  private:
+    const Tmf& window_;
+    const Lamp& lamp_;
+    QColor last_;
+    QTimer poll_;
+};
 
 TTMDIForm* FormAt(Tmf& window, int index) {
     const QList<QMdiSubWindow*> subs = window.DocumentArea().subWindowList();
@@ -228,6 +281,49 @@ class MainWindowTest : public QObject {
         QTRY_COMPARE(window->GraphWindowCount(), 0);
         QVERIFY(AllEnabled(*window, false));
         QCOMPARE(messages.Texts.size(), 1);
+    }
+
+    void theReceiveLampBlinksAndItsTimerWakesOnlyWhereSomethingChanges() {
+        qputenv("VOLTARIS_PORTS", "");
+        Tmf window(dir_->Path() / "");
+        TComPortF link(window.Decoder(), window.Tracker(), window.RxLedCountdown());
+        window.AttachLink(link);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* lamp = window.findChild<Lamp*>(QStringLiteral("cLink"));
+        QVERIFY(lamp != nullptr);
+        QTRY_COMPARE(window.RxLedCountdown(), 0);  // the start-up blink
+        const QList<QColor> blink = {ToQColor(kRxLedYellow), ToQColor(kRxLedGreen),
+                                     ToQColor(kRxLedGrey)};
+
+        // A receive event as the scanner reports it: 52 ticks of yellow, green and grey, for
+        // which the timer wakes at the yellow, the green, the re-arm level and the grey.
+        {
+            RxLampWatch watch(window, *lamp);
+            window.RxLedCountdown() = FrameScanner::kRxLedBlinkStart;
+            Q_EMIT link.Received();
+            QTRY_COMPARE(watch.Colours(), blink);
+            QCOMPARE(window.RxLedCountdown(), 0);
+            QVERIFY2(watch.Wakes <= 4, qPrintable(QString::number(watch.Wakes)));
+        }
+
+        // A window closed in the middle of a blink: the lamp's count catches up on the ticks
+        // slept so far, the window goes two ticks later, long before the green.
+        Report(window.Tracker(), 0, kCharge);
+        Report(window.Tracker(), 0, kIdle);
+        {
+            RxLampWatch watch(window, *lamp);
+            window.RxLedCountdown() = FrameScanner::kRxLedBlinkStart;
+            Q_EMIT link.Received();
+            QTest::qWait(100);
+            window.DocumentArea().subWindowList().front()->close();
+            QVERIFY2(window.RxLedCountdown() < FrameScanner::kRxLedBlinkStart - 1 &&
+                         window.RxLedCountdown() > 20,
+                     qPrintable(QString::number(window.RxLedCountdown())));
+            QTRY_COMPARE(watch.Colours(), blink);
+            QCOMPARE(window.RxLedCountdown(), 0);
+            QCOMPARE(watch.Changes[1].Windows, 0);
+        }
     }
 
     void closingOneOfTwoWindowsLeavesTheCommandsOn() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/graph/limit_icons.h"
+#include "ui/graph/painted_icon.h"
 #include "ui/monitor/toolbar_icons.h"
 
 using volt::LimitPicture;
@@ -368,6 +369,41 @@ class ToolbarIconsTest : public QObject {
             QVERIFY2(volt::ViewButtonIcon(imageIndex).isNull(),
                      qPrintable(QString::number(imageIndex)));
         }
+    }
+
+    void renderingsAreDrawnWhenFirstShownAtTheirRatio() {
+        // What a window asks of an icon, and the ratios drawn by then: a 1x screen never pays
+        // for the 2x drawing, a 1.5x screen takes the 1x one, and nothing is drawn twice.
+        std::vector<qreal> drawn;
+        const QIcon icon = volt::IconFromRenderings(volt::kToolPictureSize, [&](qreal ratio) {
+            drawn.push_back(ratio);
+            QImage image(volt::kToolPictureSize * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::red);
+            return image;
+        });
+        const QSize logical = volt::kToolPictureSize;
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.actualSize(logical), logical);
+        QVERIFY(drawn.empty());
+
+        const struct {
+            qreal Ratio;
+            QIcon::Mode Mode;
+            std::vector<qreal> Drawn;
+        } requests[] = {
+            {1.0, QIcon::Normal, {1.0}},      {1.0, QIcon::Disabled, {1.0}},
+            {1.5, QIcon::Normal, {1.0}},      {2.0, QIcon::Normal, {1.0, 2.0}},
+            {2.0, QIcon::Active, {1.0, 2.0}}, {3.0, QIcon::Normal, {1.0, 2.0}},
+        };
+        for (const auto& request : requests) {
+            const QPixmap pixmap = icon.pixmap(logical, request.Ratio, request.Mode);
+            QVERIFY(!pixmap.isNull());
+            QCOMPARE(drawn, request.Drawn);
+        }
+        // A copy of the icon shares what was drawn.
+        const QIcon copy = icon;
+        static_cast<void>(copy.pixmap(logical, 2.0));
+        QCOMPARE(drawn.size(), 2U);
     }
 
     void cleanupTestCase() {

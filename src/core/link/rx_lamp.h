@@ -20,4 +20,10 @@ inline constexpr std::int32_t kRxLedInitialCountdown = 5;
 // colour: yellow above 50, green at 20, grey at 0; nothing for every other value.
 [[nodiscard]] std::optional<Color> RxLedTick(std::int32_t& RxLedCountdown) noexcept;
 
+// The 10-ms ticks from this count to the next tick that matters: one that recolours the lamp, or
+// the one that takes the count below the scanner's re-arm level. 0 once the count has run out.
+// A timer may sleep that long and run the ticks in one go: until then the lamp keeps its colour,
+// and the scanner's re-arm test and the count's sign read the same on the count as it stands.
+[[nodiscard]] std::int32_t RxLedTicksToNextChange(std::int32_t RxLedCountdown) noexcept;
+
 }  // namespace volt

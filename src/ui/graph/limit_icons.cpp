@@ -76,7 +76,7 @@ void PaintLimit(QPainter& painter, const LimitLook& look) {
 
 QIcon LimitIcon(LimitPicture picture) {
     const LimitLook look = LookOf(picture);
-    return PaintedIcon(kLimitPictureSize, [&](QPainter& painter) { PaintLimit(painter, look); });
+    return PaintedIcon(kLimitPictureSize, [look](QPainter& painter) { PaintLimit(painter, look); });
 }
 
 }  // namespace volt

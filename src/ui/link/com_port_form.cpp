@@ -88,7 +88,7 @@ void TComPortF::Timer1Timer() {
 }
 
 void TComPortF::ReadPortList(std::vector<std::string>& list) {
-    ReadSerialPortList(list);
+    portList_.Read(list);
 }
 
 PortProbe TComPortF::ProbePort(const std::string& port) {

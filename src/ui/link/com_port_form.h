@@ -18,6 +18,7 @@
 #include "link/port_access_sink.h"
 #include "link/port_operations.h"
 #include "link/port_search.h"
+#include "ui/link/serial_port_list.h"
 
 namespace volt {
 
@@ -73,6 +74,7 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     void PortAccessCleared() override;
 
     FrameScanner scanner_;
+    SerialPortList portList_;
     QSerialPort ComPort;
     QTimer Timer1;
     std::optional<PortSearch> search_;

@@ -35,7 +35,7 @@ QString DevicePathText(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-void ReadSerialPortList(std::vector<std::string>& list) {
+void ReadMachineSerialPorts(std::vector<std::string>& list) {
     list.clear();
     QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
@@ -44,6 +44,9 @@ void ReadSerialPortList(std::vector<std::string>& list) {
     for (const QSerialPortInfo& port : ports) {
         list.push_back(QFile::encodeName(port.systemLocation()).toStdString());
     }
+}
+
+void AppendExtraSerialPorts(std::vector<std::string>& list) {
     const QByteArray extra = qgetenv(kExtraPortsVariable);
     AppendPortPaths(list,
                     std::string_view(extra.constData(), static_cast<std::size_t>(extra.size())));

@@ -13,9 +13,11 @@ namespace volt {
 // A device path as Qt takes file names.
 [[nodiscard]] QString DevicePathText(const std::string& path);
 
-// Clears list, then the system's serial ports sorted by name (as device paths), then every
-// path in VOLTARIS_PORTS.
-void ReadSerialPortList(std::vector<std::string>& list);
+// Clears list, then the system's serial ports sorted by name (as device paths).
+void ReadMachineSerialPorts(std::vector<std::string>& list);
+
+// Appends every path in VOLTARIS_PORTS.
+void AppendExtraSerialPorts(std::vector<std::string>& list);
 
 // The device a path names, through any symbolic links, so that locks and exclusive opens refer
 // to the device itself; the path unchanged when it cannot be resolved.

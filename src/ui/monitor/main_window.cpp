@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/program_messages.h"
 #include "files/limits_file.h"
@@ -82,7 +83,6 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
 
     GrapMainTimer.setObjectName(QStringLiteral("GrapMainTimer"));
     KillTimer.setObjectName(QStringLiteral("KillTimer"));
-    KillTimer.setInterval(kKillTimerMs);
     connect(&GrapMainTimer, &QTimer::timeout, this, [this] {
         tracker_.GrapMainTimerTimer();
         AfterRecordingTick();
@@ -223,19 +223,51 @@ void Tmf::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tmf::StartKillTimer() {
-    if (!KillTimer.isActive()) {
-        KillTimer.start();
+    if (KillTimer.isActive()) {
+        if (rxLedCountdown_ != killPlannedFrom_) {
+            // A receive event re-armed the blink: the sleep was planned for the old count.
+        } else if (tracker_.PendingReleases() > 0 && killTicks_ > 1) {
+            // A window waits for release: the lamp catches up on the ticks slept so far, then the
+            // timer ticks every 10 ms.
+            CountDownRxLed(static_cast<std::int32_t>(
+                std::min<qint64>(killSleep_.elapsed() / kKillTimerMs, killTicks_ - 1)));
+        } else {
+            return;
+        }
     }
+    PlanKillTimer();
+}
+
+void Tmf::PlanKillTimer() {
+    // Every tick while a window waits for release. Otherwise the ticks up to the lamp's next change
+    // do nothing, so the timer sleeps over them; it stops once the count has run out, until a
+    // receive event or a close starts it again.
+    killTicks_ = tracker_.PendingReleases() > 0 ? 1 : RxLedTicksToNextChange(rxLedCountdown_);
+    killPlannedFrom_ = rxLedCountdown_;
+    if (killTicks_ == 0) {
+        KillTimer.stop();
+        return;
+    }
+    KillTimer.start(killTicks_ * kKillTimerMs);
+    killSleep_.start();
 }
 
 void Tmf::KillTimerTimer() {
+    // A sleep longer than one tick is planned only while nothing waits for release.
     tracker_.ReleaseQueueTick();
-    if (const std::optional<Color> lamp = RxLedTick(rxLedCountdown_)) {
-        top_->SetRxLed(*lamp);
+    CountDownRxLed(killTicks_);
+    PlanKillTimer();
+}
+
+void Tmf::CountDownRxLed(std::int32_t ticks) {
+    std::optional<Color> lamp;
+    for (std::int32_t i = 0; i < ticks; ++i) {
+        if (const std::optional<Color> colour = RxLedTick(rxLedCountdown_)) {
+            lamp = colour;
+        }
     }
-    // Idle: nothing to release and no blink to finish. A receive event or a close starts it.
-    if (tracker_.PendingReleases() == 0 && rxLedCountdown_ <= 0) {
-        KillTimer.stop();
+    if (lamp) {
+        top_->SetRxLed(*lamp);
     }
 }
 

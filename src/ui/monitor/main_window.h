@@ -6,6 +6,7 @@
 // timers, MonitorView), main_actions.cpp (toolbar, menus, view and window commands),
 // main_file_commands.cpp (Save, Open, Export CSV).
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -122,6 +123,8 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     void ApplyMainColors();
     void KillTimerTimer();
     void StartKillTimer();
+    void PlanKillTimer();
+    void CountDownRxLed(std::int32_t ticks);
     void RefreshReadout();
     [[nodiscard]] QString DataFolder() const;
     [[nodiscard]] QMdiSubWindow* SubWindowOf(const GraphWindowOps* window) const;
@@ -149,6 +152,9 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     QMdiArea* mdi_ = nullptr;
     QTimer GrapMainTimer;
     QTimer KillTimer;
+    std::int32_t killTicks_ = 0;        // 10-ms ticks the KillTimer's current sleep stands for
+    std::int32_t killPlannedFrom_ = 0;  // the receive lamp's count when that sleep was planned
+    QElapsedTimer killSleep_;           // since that sleep began
     QFileDialog* csvDialog_ = nullptr;  // sd: kept for the whole run, it offers the last name
 
     // Toolbar buttons and menu items by their names.

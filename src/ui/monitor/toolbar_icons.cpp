@@ -606,7 +606,8 @@ QIcon ToolIcon(ToolPicture picture) {
         return {};
     }
     if (IsStruckOff(picture)) {
-        return IconFromRenderings([picture](qreal ratio) { return StruckOff(picture, ratio); });
+        return IconFromRenderings(kToolPictureSize,
+                                  [picture](qreal ratio) { return StruckOff(picture, ratio); });
     }
     return PaintedIcon(kToolPictureSize, paint);
 }

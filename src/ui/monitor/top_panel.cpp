@@ -83,7 +83,6 @@ TopPanel::TopPanel(const ColorScheme& colors, QWidget* parent)
     ShowRunButton(RunButtonLook{});
     ShowChannelButtons({"1", kSelectChannel, true}, {"2", kUnSelectedChannel, false});
     PaintChannelOutline(true, 0);
-    ApplyMainColors();
 }
 
 void TopPanel::BuildChannelArea() {

@@ -61,7 +61,9 @@ class TopPanel final : public QWidget {
     void SetLinkLamp(int colorEntry);
     void SetRxLed(Color color);
     void SetLogo(const QPixmap& logo);
-    // Paints the panel's elements from the colour table, in the table's order of steps.
+    // Paints the panel's elements from the colour table, in the table's order of steps. The
+    // owner calls it before the panel is first shown (the main window's FormShow), once the
+    // user's colours are loaded.
     void ApplyMainColors();
 
     [[nodiscard]] const LiveReadout& Readout() const noexcept { return readout_; }
