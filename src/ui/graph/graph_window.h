@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "graph/graph_model.h"
+#include "graph/graph_window_ops.h"
 #include "graph/sample_recording.h"
-#include "monitor/graph_window_ops.h"
 
 class QFrame;
 class QLabel;
