@@ -130,7 +130,7 @@ void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp
 }
 
 void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
-                      ChartSeriesCache& cache) {
+                      const SeriesColors& colors, ChartSeriesCache& cache) {
     for (const SeriesKind kind : kDrawingOrder) {
         const ChartSeries& series = model.Series(kind);
         if (!series.Visible()) {
@@ -139,6 +139,10 @@ void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& 
         cache.Spans.clear();
         cache.Envelopes[SeriesIndex(kind)].ReadSpans(series, frame, cache.Spans);
         if (kind == SeriesKind::Capacity) {
+            // The area's points take the series' colour, whatever colour they were added in.
+            for (ColumnSpan& span : cache.Spans) {
+                span.Color = colors[SeriesIndex(kind)];
+            }
             FillArea(canvas, frame, cache.Spans, cache.Path);
         } else {
             StrokeLines(canvas, frame, cache.Spans, cache.Path);
@@ -157,7 +161,7 @@ void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
                 const ChartLook& look, ChartSeriesCache& cache) {
     PaintChartBackground(canvas, frame, look.Background);
     PaintChartTitle(canvas, frame, look.Title);
-    PaintChartSeries(canvas, frame, model, cache);
+    PaintChartSeries(canvas, frame, model, look.Series, cache);
     PaintChartAxes(canvas, frame);
 }
 
