@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appearance/cell_view.h"
 #include "appearance/color_scheme.h"
 #include "appearance/graph_colors.h"
 #include "graph/graph_window_layout.h"
@@ -228,6 +229,9 @@ void TTMDIForm::SetTitle(std::string_view cp1252Title) {
 bool TTMDIForm::AppendSample(std::uint8_t mode, const SampleReading& reading) {
     const bool taken = volt::AppendSample(model_, *this, mode, reading);
     ct->RequestUpdate();
+    if (taken) {
+        ShowNewestCells();
+    }
     return taken;
 }
 
@@ -253,6 +257,7 @@ void TTMDIForm::BringToFront() {
 
 void TTMDIForm::FormActivate() {
     host_.GraphWindowActivated(*this);
+    ShowNewestCells();
 }
 
 std::uint8_t TTMDIForm::BatteryType() const {
@@ -375,6 +380,20 @@ void TTMDIForm::ApplyGraphColors() {
     for (QLabel* caption : captions_) {
         SetTextColor(*caption, ToQColor(colors_.Get(kGuageTitleFont)));
     }
+}
+
+void TTMDIForm::ShowNewestCells() {
+    const SampleRecord* newest = model_.Document().ListTail;
+    if (newest == nullptr || newest == model_.Document().ListHead) {
+        return;
+    }
+    // The window the main window's commands follow is the one whose cells the view shows.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame == nullptr || frame->mdiArea() == nullptr ||
+        frame->mdiArea()->currentSubWindow() != frame) {
+        return;
+    }
+    host_.IndividualCells().ShowLastCells(newest->Cells);
 }
 
 void TTMDIForm::closeEvent(QCloseEvent* event) {

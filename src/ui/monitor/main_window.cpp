@@ -88,7 +88,10 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
                                                            : MouseButton::Middle);
     });
 
+    connect(top_, &TopPanel::ColorDialogRequested, this, &Tmf::SCanvasDblClick);
+
     FormCreate();
+    CreateCompanions();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -144,11 +147,7 @@ void Tmf::FormShow() {
     decoder_.SetOldLayoutEnabled(
         std::filesystem::exists(applicationDirectory_ / kOldLayoutFile, ec));
     tracker_.SelectChannel(0);
-    ApplyMainColors();
-    tracker_.ShowRunButton();
-    if (link_ != nullptr) {
-        link_->ShowLinkLamp();
-    }
+    RepaintMainWindow();
     const std::vector<std::uint8_t> logo = TakeUserLogo(applicationDirectory_);
     QPixmap picture;
     if (!logo.empty() && picture.loadFromData(logo.data(), static_cast<uint>(logo.size()))) {
