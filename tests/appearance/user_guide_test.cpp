@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "appearance/user_guide.h"
 #include "support/temp_dir.h"
@@ -42,6 +48,40 @@ TEST(UserGuide, OnlyAFileAtItsPlaceCounts) {
         if (guide) {
             EXPECT_TRUE(std::filesystem::equivalent(*guide, dir.File("UserGuide/UserGuide.htm")));
         }
+    }
+}
+
+// The guide the build puts beside the programs: found where the program looks, with every
+// picture it shows and every place its links lead to.
+TEST(UserGuide, ShippedGuideHasItsPicturesAndItsLinksLeadSomewhere) {
+    const char* bin = std::getenv("VOLT_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const auto guide = InstalledUserGuide(std::filesystem::path(bin) / "");
+    ASSERT_TRUE(guide.has_value());
+    std::ifstream in(*guide);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+
+    std::set<std::string> anchors;
+    const std::regex anchor(R"re(<a name="([^"]+)")re");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor);
+         it != std::sregex_iterator(); ++it) {
+        anchors.insert((*it)[1]);
+    }
+    std::size_t pictures = 0;
+    const std::regex picture(R"re(<img src="([^"]+)")re");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), picture);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(guide->parent_path() / (*it)[1].str()))
+            << (*it)[1];
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0U) << "the guide shows no picture";
+    const std::regex link(R"re(<a href="#([^"]+)")re");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ(anchors.count((*it)[1]), 1U) << "#" << (*it)[1];
     }
 }
 
