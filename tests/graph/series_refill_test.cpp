@@ -161,7 +161,7 @@ TEST(ChartSeriesGenerations, ListIdChangesWhenTheListIsReplacedNotWhenItGrows) {
     std::atomic<std::int32_t> live{kFlagOn};
     ChartSeries series(SeriesKind::Capacity, live);
     const auto inside = [] { return false; };
-    const auto make = [] { return ChartPoint{4.0F, 4}; };
+    const auto make = [] { return ChartPoint{4.0F, Color{4, 0, 0}}; };
     std::uint64_t superseded = 0;
     std::uint64_t newest = 0;
     struct Step {
@@ -192,7 +192,9 @@ TEST(ChartSeriesGenerations, ListIdChangesWhenTheListIsReplacedNotWhenItGrows) {
          false},
         {"newest refill installs",
          [&] {
-             EXPECT_TRUE(series.InstallRefill(newest, [](auto& points) { points = {{5.0F, 5}}; }));
+             EXPECT_TRUE(series.InstallRefill(newest, [](auto& points) {
+                 points = {{5.0F, Color{5, 0, 0}}};
+             }));
          },
          true},
         {"live append after install", [&] { (void)series.AppendLive(2, inside, make); }, false},
