@@ -40,7 +40,8 @@ TEST(RefillStress, AppendsWhileEveryKindRefillsGiveTheResultOfARefillAlone) {
         std::atomic<bool> appending{true};
         std::thread chart([&] {
             std::size_t seen = 0;
-            while (appending.load()) {
+            // At least one pass, however late the thread starts on a busy machine.
+            do {
                 for (std::size_t k = 0; k < kSeriesKindCount; ++k) {
                     const ChartSeries& s = model.Series(static_cast<SeriesKind>(k));
                     s.ReadPoints([&](std::span<const ChartPoint> points) {
@@ -49,7 +50,7 @@ TEST(RefillStress, AppendsWhileEveryKindRefillsGiveTheResultOfARefillAlone) {
                     seen += s.Visible() ? 1 : 0;
                     seen += s.Live() ? 1 : 0;
                 }
-            }
+            } while (appending.load());
             EXPECT_GT(seen, 0U);
         });
         for (std::int32_t i = 0; i < kStressSamples; ++i) {
