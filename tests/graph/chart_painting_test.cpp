@@ -40,8 +40,8 @@ constexpr Color kBackground{230, 230, 250};
     return kKindColors[SeriesIndex(kind)];
 }
 
-// Every point drawn as it is: the line into point i in its colour, capacity as one polygon per
-// colour run down to the bottom edge, a run after the first starting at the point before it.
+// Every point drawn as it is: the line into point i in its colour, capacity as one polygon down
+// to the bottom edge in its series' colour.
 void DrawEveryPoint(Canvas& canvas, const PlotFrame& frame, const GraphModel& model) {
     for (const SeriesKind kind :
          {SeriesKind::Capacity, SeriesKind::Voltage, SeriesKind::Current, SeriesKind::Temperature,
@@ -52,6 +52,11 @@ void DrawEveryPoint(Canvas& canvas, const PlotFrame& frame, const GraphModel& mo
         }
         std::vector<ChartPoint> points = series.CopyPoints();
         points.resize(std::min(points.size(), static_cast<std::size_t>(frame.Span) + 1));
+        if (kind == SeriesKind::Capacity) {
+            for (ChartPoint& point : points) {
+                point.Color = KindColor(kind);
+            }
+        }
         const auto at = [&](std::size_t i) {
             return Point{frame.XPixel(static_cast<std::int64_t>(i)), frame.YPixel(points[i].Axis)};
         };
@@ -146,7 +151,7 @@ TEST_F(ChartPainting, EnvelopeGivesThePictureOfDrawingEveryPoint) {
         }
         const PlotFrame frame = ChartFrame(c.Chart, model);
         RecordingCanvas envelope(c.Chart, kBackground);
-        PaintChartSeries(envelope, frame, model, cache);
+        PaintChartSeries(envelope, frame, model, kKindColors, cache);
         RecordingCanvas everyPoint(c.Chart, kBackground);
         DrawEveryPoint(everyPoint, frame, model);
         EXPECT_EQ(test::DifferingPixels(envelope, everyPoint), 0U)
@@ -169,7 +174,7 @@ TEST_F(ChartPainting, HiddenSeriesAreNotDrawn) {
         }
         model.Series(static_cast<SeriesKind>(hidden)).SetVisible(false);
         RecordingCanvas canvas;
-        PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, cache);
+        PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, kKindColors, cache);
         for (std::size_t k = 0; k < kSeriesKindCount; ++k) {
             if (k == hidden) {
                 EXPECT_NO_DRAWING_IN(canvas, kKindColors[k]);
@@ -207,7 +212,7 @@ TEST_F(ChartPainting, NoneOneAndTwoPoints) {
         Fill(SeriesKind::Voltage, c.Axis);
         Fill(SeriesKind::Capacity, c.Axis);
         RecordingCanvas canvas;
-        PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, cache);
+        PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, kKindColors, cache);
         const Color voltage = KindColor(SeriesKind::Voltage);
         const Color area = KindColor(SeriesKind::Capacity);
         if (c.Line.empty()) {
@@ -223,10 +228,40 @@ TEST_F(ChartPainting, NoneOneAndTwoPoints) {
     }
 }
 
+// The area's points may have been added in other colours (the table changed while recording):
+// the whole area takes the series' colour as it is now.
+TEST_F(ChartPainting, CapacityAreaIsFilledInItsSeriesColour) {
+    constexpr Color kOld{10, 20, 30};
+    constexpr Color kNew{40, 50, 60};
+    ChartSeries& series = model.Series(SeriesKind::Capacity);
+    for (const double axis : {100.0, 300.0, 500.0, 700.0}) {
+        series.Append(axis, axis < 400.0 ? kOld : kNew);
+    }
+    series.SetVisible(true);
+    SeriesColors seriesColors = kKindColors;
+    RecordingCanvas canvas;
+    PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, seriesColors, cache);
+    const Color area = KindColor(SeriesKind::Capacity);
+    // One fill and its outline, both in the series' colour, whatever the points were added in.
+    EXPECT_DRAWS(
+        canvas, DrawnPolygon({{70, 440}, {70, 400}, {290, 320}, {510, 240}, {730, 160}, {730, 440}},
+                             {area, 1, PenStyle::None}, {area, BrushStyle::Solid}));
+    EXPECT_EQ(canvas.Commands().size(), 2U) << canvas.Listing();
+    EXPECT_NO_DRAWING_IN(canvas, kOld);
+    EXPECT_NO_DRAWING_IN(canvas, kNew);
+
+    seriesColors[SeriesIndex(SeriesKind::Capacity)] = kNew;
+    RecordingCanvas recoloured;
+    PaintChartSeries(recoloured, ChartFrame({800, 470}, model), model, seriesColors, cache);
+    EXPECT_NO_DRAWING_IN(recoloured, kOld);
+    EXPECT_NO_DRAWING_IN(recoloured, area);
+    EXPECT_TRUE(recoloured.DrawsIn(kNew));
+}
+
 TEST_F(ChartPainting, LayersPaintBackgroundTitleSeriesThenAxes) {
     FillRandom(SeriesKind::Capacity, 3000, 1000000);
     FillRandom(SeriesKind::Voltage, 3000, 1000000);
-    const ChartLook look{"Ch1 NiMH 3000mAh", kBackground};
+    const ChartLook look{"Ch1 NiMH 3000mAh", kBackground, kKindColors};
     const PlotFrame frame = ChartFrame({800, 470}, model);
     RecordingCanvas canvas({800, 470}, kWhite);
     PaintChart(canvas, frame, model, look, cache);
@@ -262,7 +297,8 @@ TEST_F(ChartPainting, LayersPaintBackgroundTitleSeriesThenAxes) {
 
 TEST_F(ChartPainting, EmptyTitleDrawsNoText) {
     RecordingCanvas canvas;
-    PaintChart(canvas, ChartFrame({800, 470}, model), model, ChartLook{"", kBackground}, cache);
+    PaintChart(canvas, ChartFrame({800, 470}, model), model,
+               ChartLook{"", kBackground, kKindColors}, cache);
     EXPECT_TRUE(std::none_of(canvas.Commands().begin(), canvas.Commands().end(), [](const auto& c) {
         return c.Op == test::DrawOp::Text;
     })) << canvas.Listing();
@@ -293,15 +329,15 @@ TEST_F(ChartPainting, PaintingWhileRefillsReplaceTheListsEndsInTheRefilledPictur
         doc.Header.CapacityMax = 5000 + (round % 3) * 500;
         model.StartSeriesRefill(static_cast<SeriesKind>(round % kSeriesKindCount));
         RecordingCanvas canvas(chart, kBackground);
-        PaintChartSeries(canvas, ChartFrame(chart, model), model, cache);
+        PaintChartSeries(canvas, ChartFrame(chart, model), model, kKindColors, cache);
     }
     model.JoinRefills();
     const PlotFrame frame = ChartFrame(chart, model);
     RecordingCanvas kept(chart, kBackground);
-    PaintChartSeries(kept, frame, model, cache);
+    PaintChartSeries(kept, frame, model, kKindColors, cache);
     ChartSeriesCache freshCache;
     RecordingCanvas fresh(chart, kBackground);
-    PaintChartSeries(fresh, frame, model, freshCache);
+    PaintChartSeries(fresh, frame, model, kKindColors, freshCache);
     EXPECT_EQ(test::DifferingPixels(kept, fresh), 0U);
     EXPECT_EQ(kept.Commands().size(), fresh.Commands().size());
     EXPECT_EQ(frame.Span, 3999);

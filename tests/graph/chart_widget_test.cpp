@@ -75,6 +75,7 @@ class ChartWidgetTest : public QObject {
         chart_ = std::make_unique<ChartWidget>(*model_);
         chart_->resize(500, 320);
         chart_->SetBackground(kBackground);
+        chart_->SetSeriesColor(SeriesKind::Capacity, kArea);
         chart_->SetTitle(QStringLiteral("Ch1 NiMH 3000mAh"));
     }
     void cleanup() {

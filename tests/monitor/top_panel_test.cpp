@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "appearance/color_scheme.h"
+#include "appearance/main_colors.h"
 #include "common/battery_type_names.h"
 #include "monitor/channel_outline.h"
-#include "monitor/main_colors.h"
 #include "monitor/run_tracker.h"
 #include "monitor/top_panel_layout.h"
 #include "support/fake_windows.h"
@@ -139,6 +139,9 @@ void TopPanelTest::colourTableReachesEveryNamedElement() {
             case volt::ColorProperty::TextColor:
                 QCOMPARE(element->palette().color(QPalette::WindowText), expected);
                 break;
+            case volt::ColorProperty::BoldFont:
+            case volt::ColorProperty::SeriesColor:
+                QFAIL("the top panel has no bold or series step");
         }
     }
     // glDuration lets its value panel show through.

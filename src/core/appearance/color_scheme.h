@@ -73,6 +73,9 @@ class ColorScheme {
     [[nodiscard]] std::uint32_t Word(int entry) const noexcept {
         return entries_[Slot(entry)].load(std::memory_order_relaxed);
     }
+    void SetWord(int entry, std::uint32_t word) noexcept {
+        entries_[Slot(entry)].store(word, std::memory_order_relaxed);
+    }
 
     [[nodiscard]] ColorFileImage ToBytes() const noexcept;
     // Replaces the first bytes.size() bytes of the table's image (at most 160): a short file

@@ -148,7 +148,7 @@ void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp
 }
 
 void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
-                      ChartSeriesCache& cache) {
+                      const SeriesColors& colors, ChartSeriesCache& cache) {
     for (const SeriesKind kind : kDrawingOrder) {
         const ChartSeries& series = model.Series(kind);
         if (!series.Visible()) {
@@ -156,6 +156,12 @@ void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& 
         }
         cache.Spans.clear();
         cache.Envelopes[SeriesIndex(kind)].ReadSpans(series, frame, cache.Spans);
+        if (kind == SeriesKind::Capacity) {
+            // The area's points take the series' colour, whatever colour they were added in.
+            for (ColumnSpan& span : cache.Spans) {
+                span.Color = colors[SeriesIndex(kind)];
+            }
+        }
         ForEachColourRun(frame, cache.Spans,
                          [&](std::span<const ColumnSpan> run, const Point* joinFrom, Color color) {
                              if (kind == SeriesKind::Capacity) {
@@ -181,7 +187,7 @@ void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
                 const ChartLook& look, ChartSeriesCache& cache) {
     PaintChartBackground(canvas, frame, look.Background);
     PaintChartTitle(canvas, frame, look.Title);
-    PaintChartSeries(canvas, frame, model, cache);
+    PaintChartSeries(canvas, frame, model, look.Series, cache);
     PaintChartAxes(canvas, frame);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A graph window's chart painted in layers on a Canvas, each from one PlotFrame:
 //   1. background: the chart's colour and its title;
-//   2. series: the capacity area, then the six lines, each point in its own colour;
+//   2. series: the capacity area in its series' own colour, then the six lines, each point in
+//      its own colour;
 //   3. axes: the plot's left and bottom edges;
 // and later, on top, the painted scales with their time labels and the cross-hair.
 // The axes come after the series so that the capacity area, which reaches down to the plot's
@@ -34,21 +35,26 @@ struct ChartSeriesCache {
     std::vector<Point> Path;
 };
 
+// Each series' own colour, by kind. Only the capacity area is painted in it, so a new colour
+// recolours the whole area at once; the lines' points carry their colours.
+using SeriesColors = std::array<Color, kSeriesKindCount>;
+
 // What the window sets on its chart.
 struct ChartLook {
     std::string Title;  // Windows-1252
     Color Background = kWhite;
+    SeriesColors Series{};
 };
 
 void PaintChartBackground(Canvas& canvas, const PlotFrame& frame, Color background);
 // Centred at the top of the chart; nothing for an empty title.
 void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp1252Title);
 // The visible series: capacity first as an area from its curve down to the plot's bottom edge,
-// then voltage, current, temperature and the three limit lines as lines. The line to point i is
-// drawn in point i's colour. The picture is that of drawing every point; the canvas is handed
-// a few lines per pixel column instead.
+// in colors' capacity entry, then voltage, current, temperature and the three limit lines as
+// lines. The line to point i is drawn in point i's colour. The picture is that of drawing every
+// point; the canvas is handed a few lines per pixel column instead.
 void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
-                      ChartSeriesCache& cache);
+                      const SeriesColors& colors, ChartSeriesCache& cache);
 void PaintChartAxes(Canvas& canvas, const PlotFrame& frame);
 
 // Every layer above, in order.

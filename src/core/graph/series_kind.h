@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace volt {
@@ -29,6 +30,17 @@ inline constexpr std::array<std::string_view, kSeriesKindCount> kSeriesTitles = 
 
 [[nodiscard]] constexpr std::string_view SeriesTitle(SeriesKind kind) noexcept {
     return kSeriesTitles[SeriesIndex(kind)];
+}
+
+// The kind of the series with that title.
+[[nodiscard]] constexpr std::optional<SeriesKind> SeriesKindTitled(
+    std::string_view title) noexcept {
+    for (std::size_t k = 0; k < kSeriesKindCount; ++k) {
+        if (kSeriesTitles[k] == title) {
+            return static_cast<SeriesKind>(k);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace volt

@@ -9,8 +9,6 @@
 
 namespace volt {
 
-using CellVoltages = std::array<std::int16_t, kCellCount>;  // 1/100 V, cell 1 first
-
 inline constexpr std::uint8_t kMaxStatus = 3;       // 0 idle, 1 discharge, 2 charge, 3 shown only
 inline constexpr std::uint8_t kMaxBatteryType = 6;  // index into BatteryTypeNames
 

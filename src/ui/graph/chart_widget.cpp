@@ -28,6 +28,11 @@ void ChartWidget::SetBackground(Color color) {
     RequestUpdate();
 }
 
+void ChartWidget::SetSeriesColor(SeriesKind kind, Color color) {
+    look_.Series[SeriesIndex(kind)] = color;
+    RequestUpdate();
+}
+
 void ChartWidget::SetAfterDraw(AfterDraw afterDraw) {
     afterDraw_ = std::move(afterDraw);
     RequestUpdate();

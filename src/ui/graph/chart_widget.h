@@ -2,7 +2,8 @@
 // The chart of a graph window ("ct"): it paints the window's seven series through the core's
 // chart layers on a PainterCanvas, and renders the same picture into any QPainter at any size
 // (bitmap, clipboard, printer). What is drawn and where is decided in the core; the widget
-// keeps the title, the background colour and the series' envelopes between paintings.
+// keeps the title, the background and series colours and the series' envelopes between
+// paintings.
 //
 // Repaints are coalesced: recording ticks, refills and colour changes call RequestUpdate, which
 // paints at most once per display frame, never from inside the caller. At one device pixel per
@@ -44,6 +45,10 @@ class ChartWidget : public QWidget {
     [[nodiscard]] QString Title() const { return title_; }
     void SetBackground(Color color);
     [[nodiscard]] Color Background() const noexcept { return look_.Background; }
+    void SetSeriesColor(SeriesKind kind, Color color);
+    [[nodiscard]] Color SeriesColor(SeriesKind kind) const noexcept {
+        return look_.Series[SeriesIndex(kind)];
+    }
     void SetAfterDraw(AfterDraw afterDraw);
 
     // The frame of the widget's current size: the plot rectangle and the axis conversions.

@@ -14,10 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "appearance/cell_view.h"
 #include "appearance/color_scheme.h"
+#include "appearance/graph_colors.h"
 #include "graph/graph_window_layout.h"
 #include "graph/opened_run.h"
 #include "graph/scale_mapping.h"
+#include "graph/series_kind.h"
+#include "ui/appearance/color_application.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_colors.h"
@@ -225,6 +229,9 @@ void TTMDIForm::SetTitle(std::string_view cp1252Title) {
 bool TTMDIForm::AppendSample(std::uint8_t mode, const SampleReading& reading) {
     const bool taken = volt::AppendSample(model_, *this, mode, reading);
     ct->RequestUpdate();
+    if (taken) {
+        ShowNewestCells();
+    }
     return taken;
 }
 
@@ -250,6 +257,7 @@ void TTMDIForm::BringToFront() {
 
 void TTMDIForm::FormActivate() {
     host_.GraphWindowActivated(*this);
+    ShowNewestCells();
 }
 
 std::uint8_t TTMDIForm::BatteryType() const {
@@ -354,23 +362,38 @@ void TTMDIForm::RefillsInstalled() {
 }
 
 void TTMDIForm::ApplyGraphColors() {
-    const std::array<QLabel*, 5> labels = {ccTime, ccVoltage, ccCurrent, ccCapacity, ccTemperature};
-    const std::array<int, 5> textEntries = {kDurationColor, kVoltageColor, kCurrentColor,
-                                            kCapacityColor, kTemperatureColor};
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        SetBackgroundColor(*labels[i], ToQColor(colors_.Get(kGuageValueBackground)));
-        SetTextColor(*labels[i], ToQColor(colors_.Get(textEntries[i])));
-        QFont bold = labels[i]->font();
-        bold.setBold(true);
-        labels[i]->setFont(bold);
-    }
-    SetBackgroundColor(*ValueP, ToQColor(colors_.Get(kGuageArea)));
+    ApplyColorAssignments(*this, kGraphColorAssignments, colors_,
+                          [this](const ColorAssignment& step, QWidget* element, Color color) {
+                              if (element == ct && step.Property == ColorProperty::Background) {
+                                  ct->SetBackground(color);
+                                  return true;
+                              }
+                              if (step.Property == ColorProperty::SeriesColor) {
+                                  if (const auto kind = SeriesKindTitled(step.Element)) {
+                                      ct->SetSeriesColor(*kind, color);
+                                  }
+                                  return true;
+                              }
+                              return false;
+                          });
     // The captions stand on the gauge area as the main window's titles do.
     for (QLabel* caption : captions_) {
         SetTextColor(*caption, ToQColor(colors_.Get(kGuageTitleFont)));
     }
-    SetBackgroundColor(*smailp, ToQColor(colors_.Get(kGuageArea)));
-    ct->SetBackground(colors_.Get(kGraphBackground));
+}
+
+void TTMDIForm::ShowNewestCells() {
+    const SampleRecord* newest = model_.Document().ListTail;
+    if (newest == nullptr || newest == model_.Document().ListHead) {
+        return;
+    }
+    // The window the main window's commands follow is the one whose cells the view shows.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame == nullptr || frame->mdiArea() == nullptr ||
+        frame->mdiArea()->currentSubWindow() != frame) {
+        return;
+    }
+    host_.IndividualCells().ShowLastCells(newest->Cells);
 }
 
 void TTMDIForm::closeEvent(QCloseEvent* event) {

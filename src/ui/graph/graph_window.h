@@ -86,6 +86,9 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     void btnTitleEditOKClick();
     void btnTitleCancelClick();
     void RefillsInstalled();
+    // The cells of the newest sample to the cell view's "Last" column, while this window is the
+    // current one.
+    void ShowNewestCells();
 
     GraphWindowHost& host_;
     const ColorScheme& colors_;

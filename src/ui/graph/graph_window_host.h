@@ -4,6 +4,7 @@
 
 namespace volt {
 
+class CellView;
 class TTMDIForm;
 
 class GraphWindowHost {
@@ -18,6 +19,8 @@ class GraphWindowHost {
     virtual void GraphWindowCloseRequested(TTMDIForm& window) = 0;
     // No channel refers to the window any more: it stopped taking samples.
     virtual void DetachGraphWindow(const TTMDIForm& window) = 0;
+    // The cell view, which the graph windows feed whether it is shown or not.
+    [[nodiscard]] virtual CellView& IndividualCells() = 0;
 };
 
 }  // namespace volt

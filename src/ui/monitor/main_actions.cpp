@@ -71,7 +71,7 @@ void Tmf::CreateActions() {
     mtemperature = MakeAction(this, "mtemperature", "Temperature");
     mcursor = MakeAction(this, "mcursor", "Cursor");
     mabout = MakeAction(this, "mabout", "About");
-    muserguide = MakeAction(this, "muserguide", "User Guide");
+    muserguid = MakeAction(this, "muserguid", "User Guide");
     for (QAction* check : {mvoltage, mcurrent, mcapacity, mtemperature, mcursor}) {
         check->setCheckable(true);
     }
@@ -94,6 +94,9 @@ void Tmf::CreateActions() {
     on(btnTile, &Tmf::btnTileClick);
     on(mtile, &Tmf::btnTileClick);
     on(mexit, &Tmf::close);
+    on(mindividual, &Tmf::mindividualClick);
+    on(mabout, &Tmf::maboutClick);
+    on(muserguid, &Tmf::muserguidClick);
     const std::array<std::pair<QAction*, ViewCommand>, 6> views = {{
         {btnVoltage, ViewCommand::Voltage},
         {btnCurrent, ViewCommand::Current},
@@ -151,7 +154,7 @@ void Tmf::CreateMenus() {
     graph->addAction(mcursor);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(mabout);
-    help->addAction(muserguide);
+    help->addAction(muserguid);
 }
 
 void Tmf::CreateToolBar() {

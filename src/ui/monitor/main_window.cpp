@@ -106,7 +106,12 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
                                                            : MouseButton::Middle);
     });
 
+    connect(top_, &TopPanel::ColorDialogRequested, this, &Tmf::SCanvasDblClick);
+
     FormCreate();
+    CreateCompanions();
+    // Runs a crash left behind open like files, once every window they may talk to exists.
+    RecoverRuns();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -138,7 +143,6 @@ void Tmf::FormCreate() {
     if (limits.WriteError) {
         startMessage_ = QString::fromStdString(*limits.WriteError);
     }
-    RecoverRuns();
 }
 
 void Tmf::AttachLink(TComPortF& link) {
@@ -174,11 +178,7 @@ void Tmf::FormShow() {
     decoder_.SetOldLayoutEnabled(
         std::filesystem::exists(applicationDirectory_ / kOldLayoutFile, ec));
     tracker_.SelectChannel(0);
-    ApplyMainColors();
-    tracker_.ShowRunButton();
-    if (link_ != nullptr) {
-        link_->ShowLinkLamp();
-    }
+    RepaintMainWindow();
     const std::vector<std::uint8_t> logo = TakeUserLogo(applicationDirectory_);
     QPixmap picture;
     if (!logo.empty() && picture.loadFromData(logo.data(), static_cast<uint>(logo.size()))) {

@@ -4,7 +4,8 @@
 // battery names, starting ranges, the run tracker and the frame decoder) and shows what the
 // run tracker tells it through MonitorView. Split by job: main_window.cpp (start-up, layout,
 // timers, MonitorView), main_actions.cpp (toolbar, menus, view and window commands),
-// main_file_commands.cpp (Save, Open, Export CSV).
+// main_file_commands.cpp (Save, Open, Export CSV), main_companions.cpp (the colour dialog, the
+// cell view, About and the user guide).
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "appearance/color_grids.h"
 #include "appearance/color_scheme.h"
 #include "common/battery_type_names.h"
 #include "common/local_clock.h"
@@ -38,13 +40,20 @@ class QToolButton;
 namespace volt {
 
 class SleepInhibitor;
+class TAboutForm;
+class TColorF;
 class TComPortF;
+class TIndividualF;
 class TopPanel;
 class TTMDIForm;
+class TUserGuidForm;
 
 inline constexpr char kMainWindowTitle[] = "VOLTARIS";
 
-class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost {
+class Tmf final : public QMainWindow,
+                  public MonitorView,
+                  public GraphWindowHost,
+                  public ColorDialogHost {
     Q_OBJECT
 
   public:
@@ -89,6 +98,11 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     void GraphWindowActivated(TTMDIForm& window) override;
     void GraphWindowCloseRequested(TTMDIForm& window) override;
     void DetachGraphWindow(const TTMDIForm& window) override;
+    [[nodiscard]] CellView& IndividualCells() override;
+
+    // ColorDialogHost
+    void RepaintMainWindow() override;
+    void ApplyCellColors() override;
 
     // Commands (toolbar buttons and menu items).
     void EnableGraphCommands(bool enabled);
@@ -108,6 +122,11 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     bool ExportCsv(TTMDIForm& window, const QString& path);
     // The channel buttons and the LINK lamp.
     void SelectChannelClick(int channel);
+    // The companion windows, each shown without waiting (a shown one comes to the front).
+    void SCanvasDblClick();  // also UserLogo's: the colour dialog
+    void mindividualClick();
+    void maboutClick();
+    void muserguidClick();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -121,6 +140,7 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     void CreateToolBar();
     void ShowViewButtons(const ViewButtons& buttons);
     void ApplyMainColors();
+    void CreateCompanions();
     void KillTimerTimer();
     void StartKillTimer();
     void PlanKillTimer();
@@ -156,6 +176,10 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     std::int32_t killPlannedFrom_ = 0;  // the receive lamp's count when that sleep was planned
     QElapsedTimer killSleep_;           // since that sleep began
     QFileDialog* csvDialog_ = nullptr;  // sd: kept for the whole run, it offers the last name
+    TColorF* colorForm_ = nullptr;
+    TIndividualF* individualForm_ = nullptr;
+    TAboutForm* aboutForm_ = nullptr;
+    TUserGuidForm* userGuidForm_ = nullptr;
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;
@@ -192,7 +216,7 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     QAction* mtemperature = nullptr;
     QAction* mcursor = nullptr;
     QAction* mabout = nullptr;
-    QAction* muserguide = nullptr;
+    QAction* muserguid = nullptr;
 };
 
 // Where the data files are looked up, with a trailing separator: the program's own folder when it

@@ -8,9 +8,10 @@
 #include <QMouseEvent>
 
 #include "appearance/color_scheme.h"
+#include "appearance/main_colors.h"
 #include "monitor/channel_outline.h"
-#include "monitor/main_colors.h"
 #include "monitor/run_tracker.h"
+#include "ui/appearance/color_application.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
 #include "ui/monitor/lamp.h"
@@ -300,32 +301,21 @@ void TopPanel::SetLogo(const QPixmap& logo) {
 }
 
 void TopPanel::ApplyMainColors() {
-    for (const ColorAssignment& assignment : kMainColorAssignments) {
-        QWidget* element = assignment.Element == kTopStripName
-                               ? this
-                               : findChild<QWidget*>(NameOf(assignment.Element));
-        if (element == nullptr) {
-            continue;
-        }
-        const QColor color = SchemeColor(assignment.Entry);
-        switch (assignment.Property) {
-            case ColorProperty::Background:
-                if (auto* bar = qobject_cast<LevelBar*>(element)) {
-                    bar->SetBackgroundColor(color);
-                } else {
-                    SetBackgroundColor(*element, color);
-                }
-                break;
-            case ColorProperty::GaugeFace:
-                if (auto* gauge = qobject_cast<NeedleGauge*>(element)) {
-                    gauge->SetFaceColor(color);
-                }
-                break;
-            case ColorProperty::TextColor:
-                SetTextColor(*element, color);
-                break;
-        }
-    }
+    ApplyColorAssignments(*this, kMainColorAssignments, colors_,
+                          [](const ColorAssignment& step, QWidget* element, Color color) {
+                              if (auto* bar = qobject_cast<LevelBar*>(element);
+                                  bar != nullptr && step.Property == ColorProperty::Background) {
+                                  bar->SetBackgroundColor(ToQColor(color));
+                                  return true;
+                              }
+                              if (step.Property == ColorProperty::GaugeFace) {
+                                  if (auto* gauge = qobject_cast<NeedleGauge*>(element)) {
+                                      gauge->SetFaceColor(ToQColor(color));
+                                  }
+                                  return true;
+                              }
+                              return false;
+                          });
 }
 
 bool TopPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,29 +1,19 @@
 #pragma once
-// Which scheme entry paints which element of the main window's top panel, in the order the
-// colours are applied. The panel keeps what was applied until the next apply, so a trial colour
-// of the colour dialog stays on screen after the table is restored.
+// ApplyMainColors: which scheme entry paints which element of the main window's top panel, in
+// the order the colours are applied; every open graph window follows (graph_colors.h). The panel
+// keeps what was applied until the next apply, so a trial colour of the colour dialog stays on
+// screen after the table is restored.
 
 #include <array>
 #include <string_view>
 
+#include "appearance/color_assignment.h"
 #include "appearance/color_scheme.h"
 
 namespace volt {
 
-enum class ColorProperty {
-    Background,
-    GaugeFace,
-    TextColor,
-};
-
 // The top strip panel, the top panel itself.
 inline constexpr std::string_view kTopStripName = "gbk";
-
-struct ColorAssignment {
-    std::string_view Element;  // the component's name
-    ColorProperty Property;
-    int Entry;
-};
 
 inline constexpr auto kMainColorAssignments = std::to_array<ColorAssignment>({
     // 1: the top strip

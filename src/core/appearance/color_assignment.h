@@ -1,0 +1,28 @@
+#pragma once
+// One step of an apply operation: which element of a window takes which colour entry, and as
+// what. The windows walk their table in order and look each element up by its component name,
+// so the tables are the whole story of which entry paints what (main_colors.h, graph_colors.h,
+// cell_colors.h).
+
+#include <string_view>
+
+namespace volt {
+
+enum class ColorProperty {
+    Background,
+    GaugeFace,
+    TextColor,
+    BoldFont,     // takes no entry: the text is made bold
+    SeriesColor,  // a chart series' own colour; the element is the series' title
+};
+
+// The entry of a step that reads none (BoldFont).
+inline constexpr int kNoColorEntry = 0;
+
+struct ColorAssignment {
+    std::string_view Element;  // the component's name
+    ColorProperty Property;
+    int Entry;
+};
+
+}  // namespace volt
