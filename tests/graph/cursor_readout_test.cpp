@@ -113,7 +113,7 @@ TEST_F(CursorReadoutTest, PointerMoveTable) {
         r.CursorCells = CellsAt(40);
         r.LastCells = CellsAt(100);
         cases.push_back({"inside, RUN on", at(40), 660, true, true, r, true});
-        r.Main = MainCursorReadout{40, CursorSampleValues{2, 1, 1040, 4000, 400, 20}, CellsAt(40)};
+        r.Main = MainWindowReadout{40, CursorSampleValues{2, 1, 1040, 4000, 400, 20}, CellsAt(40)};
         cases.push_back({"inside, RUN off", at(40), 660, false, true, r, true});
     }
     {
@@ -124,7 +124,7 @@ TEST_F(CursorReadoutTest, PointerMoveTable) {
         r.CursorCells = SampleCells{};
         cases.push_back(
             {"right of the last point of 100 (x = 120)", at(120), 660, true, true, r, true});
-        r.Main = MainCursorReadout{120, CursorSampleValues{}, SampleCells{}};
+        r.Main = MainWindowReadout{120, CursorSampleValues{}, SampleCells{}};
         cases.push_back({"right of the last point, RUN off", at(120), 660, false, true, r, true});
     }
     {
@@ -139,7 +139,7 @@ TEST_F(CursorReadoutTest, PointerMoveTable) {
         r.CursorCells = SampleCells{};
         cases.push_back({"x = 0.3 reads the first point", at(1), 198, true, true, r, true});
         // The head node carries TimeIndex 0: found, with all its values 0 and no cell bars.
-        r.Main = MainCursorReadout{0, CursorSampleValues{2, 1, 0, 0, 0, 0}, std::nullopt};
+        r.Main = MainWindowReadout{0, CursorSampleValues{2, 1, 0, 0, 0, 0}, std::nullopt};
         cases.push_back({"x = 0.3, RUN off", at(1), 198, false, true, r, true});
     }
     {
@@ -149,7 +149,7 @@ TEST_F(CursorReadoutTest, PointerMoveTable) {
         cases.push_back({"in the margin", {30, 240}, 660, true, true, EmptyLabels(), false});
         cases.push_back({"left the chart", at(40), 660, true, false, EmptyLabels(), false});
         CursorReadout r = EmptyLabels();
-        r.Main = MainCursorReadout{-12, CursorSampleValues{}, SampleCells{}};
+        r.Main = MainWindowReadout{-12, CursorSampleValues{}, SampleCells{}};
         cases.push_back({"in the margin, RUN off", {58, 240}, 660, false, true, r, false});
     }
     for (const Case& c : cases) {
@@ -341,7 +341,7 @@ TEST(TellOtherWindows, CellViewFirstThenTheMainWindowInItsOrder) {
     CursorReadout r;
     r.CursorCells = CellsAt(1);
     r.LastCells = CellsAt(2);
-    r.Main = MainCursorReadout{7, CursorSampleValues{0, 0, 1234, 0, 0, 0}, CellsAt(3)};
+    r.Main = MainWindowReadout{7, CursorSampleValues{0, 0, 1234, 0, 0, 0}, CellsAt(3)};
     Log all;
     TellOtherWindows(r, all);
     EXPECT_EQ(all.Calls, (std::vector<std::string>{"cursor 310", "last 320", "time 7",

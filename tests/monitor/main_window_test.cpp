@@ -20,6 +20,7 @@
 
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
+#include "graph/plot_frame.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/chart_widget.h"
@@ -353,6 +354,36 @@ class MainWindowTest : public QObject {
         QVERIFY(!window->SaveRunFile(*FormAt(*window, 0), QString::fromStdString(target.string())));
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(messages.Texts.front().contains(QStringLiteral("full.CGM")));
+    }
+
+    void graphCursorFeedsTheReadoutOnlyWhileRunIsOff() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        Report(tracker, 0, kCharge);
+        for (int i = 0; i < 6; ++i) {
+            tracker.GrapMainTimerTimer();
+        }
+        TTMDIForm* form = FormAt(*window, 0);
+        form->Model().JoinRefills();
+        QTest::qWait(50);
+        auto* duration = window->findChild<QLabel*>(QStringLiteral("glDuration"));
+        const QString live = duration->text();
+        QVERIFY(live != QStringLiteral("00:03"));
+        const PlotFrame frame = form->Chart().Frame();
+        const QPoint atThird(frame.Plot.Left + static_cast<int>(3 * frame.XStep() + 0.5),
+                             frame.Plot.Top + frame.Plot.Height / 2);
+        QTest::mouseMove(&form->Chart(), atThird);
+        QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("ccTime"))->text(),
+                     QStringLiteral("00:03"));
+        QCOMPARE(duration->text(), live);
+
+        tracker.RunBtnMouseDown(MouseButton::Left, true);  // with Ctrl: RUN off
+        tracker.RunBtnMouseUp(MouseButton::Left);
+        QVERIFY(!tracker.RunEnabled());
+        QTest::mouseMove(&form->Chart(), atThird + QPoint(1, 0));
+        QTRY_COMPARE(duration->text(), QStringLiteral("00:03"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lbStatus"))->text(),
+                 QStringLiteral("Charge"));
     }
 
     void singleChannelChargerHidesTheSecondChannel() {

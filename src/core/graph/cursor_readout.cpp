@@ -145,7 +145,7 @@ CursorReadout PointerMoved(GraphModel& model, const PlotFrame& frame, Point poin
             readout.CursorCells = SampleCells{};
         }
         if (!situation.RunEnabled) {
-            MainCursorReadout main{t, CursorSampleValues{}, SampleCells{}};
+            MainWindowReadout main{t, CursorSampleValues{}, SampleCells{}};
             if (NavigateTo(document, t)) {
                 main.Values = ValuesOf(document, *document.CurrentSample);
                 main.CellBars = t > 0 ? std::optional(document.CurrentSample->Cells) : std::nullopt;
@@ -161,7 +161,7 @@ CursorReadout PointerMoved(GraphModel& model, const PlotFrame& frame, Point poin
         }
         readout.ResetCellBars = true;
         if (!situation.RunEnabled) {
-            readout.Main = MainCursorReadout{t, CursorSampleValues{}, SampleCells{}};
+            readout.Main = MainWindowReadout{t, CursorSampleValues{}, SampleCells{}};
         }
     }
     MoveCrossHair(document, frame, overChart ? std::optional(pointer) : std::nullopt);
@@ -176,7 +176,7 @@ CursorReadout PointerClicked(GraphModel& model, const PlotFrame& frame, Point po
     readout.Voltage = ReadCurve(model, SeriesKind::Voltage, x, situation.DecimalSeparator, 1);
     if (!situation.RunEnabled) {
         const std::int32_t t = ToInt32(RoundHalfEven(x));
-        MainCursorReadout main{t, std::nullopt, std::nullopt};
+        MainWindowReadout main{t, std::nullopt, std::nullopt};
         if (NavigateTo(document, t)) {
             main.Values = ValuesOf(document, *document.CurrentSample);
             main.CellBars = document.CurrentSample->Cells;

@@ -52,12 +52,12 @@ struct CursorSampleValues {
 
 // The main window's readout, in the order it is told: ShowCursorTime, then ShowCursorValues and
 // ShowCursorCellBars when present.
-struct MainCursorReadout {
+struct MainWindowReadout {
     std::int32_t Time = 0;
     std::optional<CursorSampleValues> Values;
     std::optional<SampleCells> CellBars;
 
-    friend bool operator==(const MainCursorReadout&, const MainCursorReadout&) = default;
+    friend bool operator==(const MainWindowReadout&, const MainWindowReadout&) = default;
 };
 
 // What one pointer event tells the windows. A label left nullopt keeps its text: its series is
@@ -72,7 +72,7 @@ struct CursorReadout {
     std::optional<int> CellBarLevelPercent;  // SetCellBarThreshold: the bars' second colour level
     std::optional<SampleCells> CursorCells;  // the cell view's "Cursor" column
     std::optional<SampleCells> LastCells;    // its "Last" column
-    std::optional<MainCursorReadout> Main;   // only while RUN is off
+    std::optional<MainWindowReadout> Main;   // only while RUN is off
 
     friend bool operator==(const CursorReadout&, const CursorReadout&) = default;
 };

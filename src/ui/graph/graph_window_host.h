@@ -4,6 +4,7 @@
 
 namespace volt {
 
+class CursorReadoutSink;
 class TTMDIForm;
 
 class GraphWindowHost {
@@ -18,6 +19,12 @@ class GraphWindowHost {
     virtual void GraphWindowCloseRequested(TTMDIForm& window) = 0;
     // No channel refers to the window any more: it stopped taking samples.
     virtual void DetachGraphWindow(const TTMDIForm& window) = 0;
+    // The RUN switch: the main window's readout follows a graph cursor only while it is off.
+    [[nodiscard]] virtual bool RunEnabled() const = 0;
+    // A channel records into the window: it is that channel's live window.
+    [[nodiscard]] virtual bool IsLiveWindow(const TTMDIForm& window) const = 0;
+    // Where a graph cursor's readout goes besides its window: the cell view and the main window.
+    [[nodiscard]] virtual CursorReadoutSink& CursorReadoutTarget() = 0;
 };
 
 }  // namespace volt

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "monitor/monitor_view.h"
 #include "monitor/run_tracker.h"
 #include "ui/graph/graph_window_host.h"
+#include "ui/monitor/main_cursor_readout.h"
 
 class QAction;
 class QFileDialog;
@@ -82,6 +84,9 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     void GraphWindowActivated(TTMDIForm& window) override;
     void GraphWindowCloseRequested(TTMDIForm& window) override;
     void DetachGraphWindow(const TTMDIForm& window) override;
+    [[nodiscard]] bool RunEnabled() const override { return tracker_.RunEnabled(); }
+    [[nodiscard]] bool IsLiveWindow(const TTMDIForm& window) const override;
+    [[nodiscard]] CursorReadoutSink& CursorReadoutTarget() override { return *cursorReadout_; }
 
     // Commands (toolbar buttons and menu items).
     void EnableGraphCommands(bool enabled);
@@ -134,6 +139,7 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     QString startMessage_;  // "Values.ini" could not be created: the platform's message
 
     TopPanel* top_ = nullptr;
+    std::unique_ptr<MainCursorReadout> cursorReadout_;
     QMdiArea* mdi_ = nullptr;
     QTimer GrapMainTimer;
     QTimer KillTimer;
