@@ -21,6 +21,7 @@
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
 #include "graph/plot_frame.h"
+#include "support/message_catcher.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/chart_widget.h"
@@ -35,26 +36,7 @@ namespace {
 constexpr int kCharge = 2;
 constexpr int kIdle = 0;
 
-// Closes every message box that comes up and keeps its text.
-class MessageCatcher : public QObject {
-  public:
-    MessageCatcher() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    Texts.push_back(box->text());
-                    box->done(QMessageBox::Ok);
-                }
-            }
-        });
-        timer_.start();
-    }
-    QStringList Texts;
-
-  private:
-    QTimer timer_;
-};
+using test::MessageCatcher;
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -94,6 +94,12 @@ void Tmf::CreateActions() {
     on(btnTile, &Tmf::btnTileClick);
     on(mtile, &Tmf::btnTileClick);
     on(mexit, &Tmf::close);
+    on(btnPrint, &Tmf::btnPrintClick);
+    on(mprint, &Tmf::btnPrintClick);
+    on(btnImage, &Tmf::btnImageClick);
+    on(mclipboard, &Tmf::btnImageClick);
+    on(btnImageSave, &Tmf::btnImageSaveClick);
+    on(mbmp, &Tmf::btnImageSaveClick);
     const std::array<std::pair<QAction*, ViewCommand>, 6> views = {{
         {btnVoltage, ViewCommand::Voltage},
         {btnCurrent, ViewCommand::Current},

@@ -25,6 +25,7 @@
 #include "monitor/frame_decoder.h"
 #include "monitor/monitor_view.h"
 #include "monitor/run_tracker.h"
+#include "ui/files/print_form.h"
 #include "ui/graph/graph_window_host.h"
 #include "ui/monitor/main_cursor_readout.h"
 
@@ -106,6 +107,15 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     bool ExportCsv(TTMDIForm& window, const QString& path);
     // The channel buttons and the LINK lamp.
     void SelectChannelClick(int channel);
+    // Print, BMP to clipboard, BMP to file (main_output_commands.cpp).
+    void btnPrintClick();
+    void btnImageClick();
+    void btnImageSaveClick();
+    void PreviewChartMetafile(const std::filesystem::path& path);
+    // Writes the window's chart as a BMP file; the platform's message on failure.
+    bool SaveChartBitmap(TTMDIForm& window, const QString& path);
+    // "temp.wmf" in the program's directory.
+    [[nodiscard]] std::filesystem::path PrintMetafilePath() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -144,6 +154,7 @@ class Tmf final : public QMainWindow, public MonitorView, public GraphWindowHost
     QTimer GrapMainTimer;
     QTimer KillTimer;
     QFileDialog* csvDialog_ = nullptr;  // sd: kept for the whole run, it offers the last name
+    TPrintForm printForm_;
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;
