@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "appearance/color_scheme.h"
-#include "files/opened_run.h"
 #include "files/run_file.h"
 #include "graph/graph_model.h"
 #include "graph/limit_settings.h"
+#include "graph/opened_run.h"
 
 namespace volt {
 namespace {

@@ -11,9 +11,9 @@
 #include "appearance/color_scheme.h"
 #include "common/local_clock.h"
 #include "graph/graph_model.h"
+#include "graph/graph_window_ops.h"
 #include "graph/limit_settings.h"
 #include "graph/sample_recording.h"
-#include "monitor/graph_window_ops.h"
 #include "monitor/monitor_view.h"
 #include "monitor/run_tracker.h"
 

@@ -1,8 +1,8 @@
 #include "monitor/run_tracker.h"
 
+#include "graph/graph_window_ops.h"
 #include "graph/run_title.h"
 #include "monitor/frame_decoder.h"
-#include "monitor/graph_window_ops.h"
 
 namespace volt {
 

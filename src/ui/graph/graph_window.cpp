@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "appearance/color_scheme.h"
-#include "files/opened_run.h"
 #include "graph/graph_window_layout.h"
+#include "graph/opened_run.h"
 #include "graph/scale_mapping.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"

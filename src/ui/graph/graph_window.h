@@ -14,8 +14,8 @@
 
 #include "graph/cursor_readout.h"
 #include "graph/graph_model.h"
+#include "graph/graph_window_ops.h"
 #include "graph/sample_recording.h"
-#include "monitor/graph_window_ops.h"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "files/opened_run.h"
+#include "graph/opened_run.h"
 
 #include "graph/graph_model.h"
 #include "graph/sample_recording.h"
