@@ -1,11 +1,14 @@
 #include "ui/files/print_form.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QWidget>
 #include <optional>
 
 #include "common/file_replace.h"
@@ -60,6 +63,11 @@ void TPrintForm::PreviewChartMetafile(const std::filesystem::path& path, QWidget
         QPainter painter(device);
         PaintReport(painter, device->resolution() / kMillimetresPerInch, *qimg);
     });
+    // Without a window manager to maximize it, the preview still covers the screen.
+    if (const QScreen* screen =
+            parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+        qp.setGeometry(screen->availableGeometry());
+    }
     qp.setWindowState(qp.windowState() | Qt::WindowMaximized);
     qp.setModal(true);
     if (auto* view = qp.findChild<QPrintPreviewWidget*>()) {
