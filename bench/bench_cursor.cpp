@@ -4,8 +4,10 @@
 // from its run file and the cross-hair on; 1000 mouse moves across the plot from left to right,
 // each handled as the window handles it (value bar, cell view, the main window's readout while
 // RUN is off, cross-hair) and painted as the window paints it (the overlay over the chart's
-// picture). Counters: the median, 99th percentile and slowest move in ms, and the paintings of
-// the chart's picture the moves caused (curve_paintings, 0 when no curve was painted again).
+// picture). Counters: the median, 99th percentile and slowest move in ms, the chart's paint
+// events during the moves, and the paintings of the chart's picture they caused
+// (curve_paintings, 0 when no curve was painted again). Time is wall time for the 1000 moves,
+// CPU the process's.
 //
 // BM_PaintScales: the painted scales with their time labels, all four scales shown, on the
 // chart's picture.
@@ -74,6 +76,20 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+  public:
+    int Paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void Settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -121,6 +137,8 @@ void BM_PointerMoves(benchmark::State& state) {
 
     std::vector<double> times;
     std::uint64_t curvePaintings = 0;
+    PaintCounter counter;
+    chart.installEventFilter(&counter);
     for (auto _ : state) {
         times.clear();
         const std::uint64_t before = chart.PicturePaintings();
@@ -142,6 +160,7 @@ void BM_PointerMoves(benchmark::State& state) {
     state.counters["p99_ms"] = times[times.size() * 99 / 100];
     state.counters["max_ms"] = times.back();
     state.counters["curve_paintings"] = static_cast<double>(curvePaintings);
+    state.counters["chart_paint_events"] = counter.Paints;  // the overlay, copied picture and all
     state.counters["chart_w"] = chart.width();
     state.counters["chart_h"] = chart.height();
 }
