@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "appearance/color_scheme.h"
 #include "common/byte_order.h"
@@ -215,6 +216,22 @@ class ChartExportTest : public QObject {
         QImage image(kChartSize, QImage::Format_RGB32);
         QPainter painter(&image);
         half->Play(painter, QRectF(QPointF(0, 0), QSizeF(kChartSize)));
+
+        // Damaged records (sizes, counts, object numbers) are played as far as they make sense
+        // and never read beyond the file.
+        const std::vector<std::uint8_t> whole = ChartMetafile(*chart_);
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<std::size_t> at(40, whole.size() - 1);
+        std::uniform_int_distribution<int> value(0, 255);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::uint8_t> damaged = whole;
+            for (int k = 0; k < 8; ++k) {
+                damaged[at(rng)] = static_cast<std::uint8_t>(value(rng));
+            }
+            const std::optional<WmfPicture> picture = WmfPicture::FromBytes(Bytes(damaged));
+            QVERIFY(picture);
+            picture->Play(painter, QRectF(0, 0, 200, 100));
+        }
     }
 
     void anOutsideReaderOpensTheMetafile() {

@@ -90,9 +90,10 @@ void Insert(std::vector<Object>& objects, Object object) {
     return qpen;
 }
 
-[[nodiscard]] QBrush BrushOf(const char* record) {
+[[nodiscard]] QBrush BrushOf(const char* record, const char* end) {
     const char* data = nullptr;
-    if (U_WMRCREATEBRUSHINDIRECT_get(record, &data) == 0 || data == nullptr) {
+    if (U_WMRCREATEBRUSHINDIRECT_get(record, &data) == 0 || data == nullptr ||
+        data + sizeof(U_WLOGBRUSH) > end) {
         return QBrush(Qt::NoBrush);
     }
     const auto brush = Copy<U_WLOGBRUSH>(data);
@@ -105,7 +106,8 @@ void Insert(std::vector<Object>& objects, Object object) {
 [[nodiscard]] TextFont FontOf(const char* record, const char* end) {
     const char* data = nullptr;
     QFont qfont;
-    if (U_WMRCREATEFONTINDIRECT_get(record, &data) == 0 || data == nullptr) {
+    if (U_WMRCREATEFONTINDIRECT_get(record, &data) == 0 || data == nullptr ||
+        data + offsetof(U_FONT, FaceName) > end) {
         return {qfont};
     }
     const auto height = Copy<std::int16_t>(data + offsetof(U_FONT, Height));
@@ -193,7 +195,7 @@ void WmfPicture::Play(QPainter& painter, const QRectF& target) const {
                 Insert(objects, PenOf(record));
                 break;
             case U_WMR_CREATEBRUSHINDIRECT:
-                Insert(objects, BrushOf(record));
+                Insert(objects, BrushOf(record, end));
                 break;
             case U_WMR_CREATEFONTINDIRECT:
                 Insert(objects, FontOf(record, end));
