@@ -27,6 +27,8 @@ std::int32_t Noise(std::int32_t i, std::int32_t amplitude) {
     return static_cast<std::int32_t>(x % static_cast<std::uint32_t>(2 * amplitude + 1)) - amplitude;
 }
 
+}  // namespace
+
 // A NiMH pack of 10 cells on 1.5 A: the voltage climbs and peaks, the capacity grows, the pack
 // warms towards the end.
 SampleReading ChargeSecond(std::int32_t t) {
@@ -41,8 +43,6 @@ SampleReading ChargeSecond(std::int32_t t) {
     r.Cells.fill(static_cast<std::int16_t>(r.Voltage / 10));
     return r;
 }
-
-}  // namespace
 
 ChargeRun::ChargeRun(std::int32_t samples) {
     colors_.Set(kVoltageColor, {220, 0, 0});

@@ -16,11 +16,15 @@
 #include "graph/graph_model.h"
 #include "graph/limit_settings.h"
 #include "graph/plot_frame.h"
+#include "graph/sample_recording.h"
 
 namespace volt::bench {
 
 inline constexpr Color kChartBackground{255, 255, 255};
 inline const QString kChartTitle = QStringLiteral("Ch1  NiMH  10 cells  3000mAh  Charge");
+
+// Second t of the run: a NiMH pack of 10 cells on 1.5 A.
+[[nodiscard]] SampleReading ChargeSecond(std::int32_t t);
 
 class ChargeRun {
   public:

@@ -6,13 +6,16 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format ccache git
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
   fonts-dejavu-core fonts-liberation2
   # The installed program: manual pages from --help, the icon's PNG sizes, the Debian package
   # (dpkg-buildflags, dpkg-shlibdeps; file finds the binaries) and its checks.
   help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian
   # The sleep inhibit's test starts a D-Bus daemon of its own.
   dbus-daemon
+  # The metafile's records (libuemf); wmf2svg, an outside reader the tests open it with, which
+  # needs the URW fonts.
+  libuemf-dev libwmf-bin fonts-urw-base35
 )
 
 missing=()

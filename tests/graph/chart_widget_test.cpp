@@ -259,6 +259,43 @@ class ChartWidgetTest : public QObject {
         }
     }
 
+    // A horizontal or vertical line is filled as a rectangle; its pixels are QPainter's line's,
+    // in Xor mode too (the cross-hair), also where it leaves the device.
+    void axisLinesSetThePixelsQPainterSets() {
+        const std::vector<std::pair<volt::Point, volt::Point>> lines = {
+            {{5, 5}, {5, 40}},    {{8, 40}, {8, 5}},    {{2, 20}, {55, 20}}, {{55, 25}, {2, 25}},
+            {{30, 30}, {30, 30}}, {{-5, 12}, {70, 12}}, {{40, -3}, {40, 60}}};
+        for (const bool xorMode : {false, true}) {
+            QImage viaCanvas(60, 45, QImage::Format_RGB32);
+            viaCanvas.fill(QColor(10, 20, 30));
+            QImage viaQPainter = viaCanvas;
+            {
+                QPainter painter(&viaCanvas);
+                volt::PainterCanvas canvas(painter);
+                canvas.SetPen({Color{0x80, 0x80, 0x80}, 1, volt::PenStyle::Solid,
+                               xorMode ? volt::PenMode::Xor : volt::PenMode::Copy});
+                for (const auto& [from, to] : lines) {
+                    canvas.Line(from, to);
+                }
+            }
+            {
+                QPainter painter(&viaQPainter);
+                painter.setPen(QColor(0x80, 0x80, 0x80));
+                if (xorMode) {
+                    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                }
+                for (const auto& [from, to] : lines) {
+                    if (from == to) {
+                        painter.drawPoint(from.X, from.Y);
+                    } else {
+                        painter.drawLine(from.X, from.Y, to.X, to.Y);
+                    }
+                }
+            }
+            QCOMPARE(viaCanvas, viaQPainter);
+        }
+    }
+
     void pointSizesFollowTheDevicesResolution() {
         constexpr double kDotsPerMeterAt96 = 96 / 0.0254;
         const auto widths = [&](double dpiFactor) {

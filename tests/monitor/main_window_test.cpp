@@ -20,8 +20,10 @@
 
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
+#include "graph/plot_frame.h"
 #include "link/frame_scanner.h"
 #include "link/rx_lamp.h"
+#include "support/message_catcher.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
@@ -39,26 +41,7 @@ namespace {
 constexpr int kCharge = 2;
 constexpr int kIdle = 0;
 
-// Closes every message box that comes up and keeps its text.
-class MessageCatcher : public QObject {
-  public:
-    MessageCatcher() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    Texts.push_back(box->text());
-                    box->done(QMessageBox::Ok);
-                }
-            }
-        });
-        timer_.start();
-    }
-    QStringList Texts;
-
-  private:
-    QTimer timer_;
-};
+using test::MessageCatcher;
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -449,6 +432,36 @@ class MainWindowTest : public QObject {
         QVERIFY(!window->SaveRunFile(*FormAt(*window, 0), QString::fromStdString(target.string())));
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(messages.Texts.front().contains(QStringLiteral("full.CGM")));
+    }
+
+    void graphCursorFeedsTheReadoutOnlyWhileRunIsOff() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        Report(tracker, 0, kCharge);
+        for (int i = 0; i < 6; ++i) {
+            tracker.GrapMainTimerTimer();
+        }
+        TTMDIForm* form = FormAt(*window, 0);
+        form->Model().JoinRefills();
+        QTest::qWait(50);
+        auto* duration = window->findChild<QLabel*>(QStringLiteral("glDuration"));
+        const QString live = duration->text();
+        QVERIFY(live != QStringLiteral("00:03"));
+        const PlotFrame frame = form->Chart().Frame();
+        const QPoint atThird(frame.Plot.Left + static_cast<int>(3 * frame.XStep() + 0.5),
+                             frame.Plot.Top + frame.Plot.Height / 2);
+        QTest::mouseMove(&form->Chart(), atThird);
+        QTRY_COMPARE(form->findChild<QLabel*>(QStringLiteral("ccTime"))->text(),
+                     QStringLiteral("00:03"));
+        QCOMPARE(duration->text(), live);
+
+        tracker.RunBtnMouseDown(MouseButton::Left, true);  // with Ctrl: RUN off
+        tracker.RunBtnMouseUp(MouseButton::Left);
+        QVERIFY(!tracker.RunEnabled());
+        QTest::mouseMove(&form->Chart(), atThird + QPoint(1, 0));
+        QTRY_COMPARE(duration->text(), QStringLiteral("00:03"));
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lbStatus"))->text(),
+                 QStringLiteral("Charge"));
     }
 
     void singleChannelChargerHidesTheSecondChannel() {

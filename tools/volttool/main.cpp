@@ -15,6 +15,10 @@ constexpr Command kCommands[] = {
     {"frames", "decode a byte capture of charger frames into JSON lines",
      &volt::tool::RunFramesCommand},
     {"info", "print the header of a run file as one JSON object", &volt::tool::RunInfoCommand},
+#ifdef VOLT_TOOL_IMAGE
+    {"image", "write the chart of a run file as PNG, BMP, WMF, SVG or PDF",
+     &volt::tool::RunImageCommand},
+#endif
 };
 
 void PrintUsage(std::ostream& out) {

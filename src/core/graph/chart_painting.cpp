@@ -1,5 +1,9 @@
 #include "graph/chart_painting.h"
 
+#include <optional>
+
+#include "appearance/color_scheme.h"
+#include "appearance/graph_colors.h"
 #include "graph/graph_model.h"
 
 namespace volt {
@@ -133,6 +137,19 @@ constexpr std::array<SeriesKind, kSeriesKindCount> kDrawingOrder = {
     SeriesKind::MaxLineTemp};
 
 }  // namespace
+
+SeriesColors SeriesColorsOf(const ColorScheme& scheme) {
+    SeriesColors colors{};
+    for (const ColorAssignment& step : kGraphColorAssignments) {
+        if (step.Property != ColorProperty::SeriesColor) {
+            continue;
+        }
+        if (const std::optional<SeriesKind> kind = SeriesKindTitled(step.Element)) {
+            colors[SeriesIndex(*kind)] = scheme.Get(step.Entry);
+        }
+    }
+    return colors;
+}
 
 void PaintChartBackground(Canvas& canvas, const PlotFrame& frame, Color background) {
     canvas.FillRect({0, 0, frame.Chart.Width, frame.Chart.Height}, background);

@@ -40,6 +40,11 @@ struct ChartSeriesCache {
 using SeriesColors = std::array<Color, kSeriesKindCount>;
 
 // What the window sets on its chart.
+class ColorScheme;
+
+// The seven series' colours as the graph colour table assigns them from the scheme.
+[[nodiscard]] SeriesColors SeriesColorsOf(const ColorScheme& scheme);
+
 struct ChartLook {
     std::string Title;  // Windows-1252
     Color Background = kWhite;

@@ -1,5 +1,7 @@
 #include "ui/common/qt_text.h"
 
+#include <QLocale>
+
 #include "common/cp1252.h"
 
 namespace volt {
@@ -12,6 +14,11 @@ QString Cp1252ToQString(std::string_view cp1252) {
 std::string QStringToCp1252(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+char LocaleDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
 }
 
 }  // namespace volt

@@ -1,5 +1,8 @@
 #include "ui/graph/chart_widget.h"
 
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "graph/graph_model.h"
@@ -11,7 +14,9 @@ namespace volt {
 ChartWidget::ChartWidget(const GraphModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("ct"));
-    setAttribute(Qt::WA_OpaquePaintEvent);  // every painting covers the whole widget
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every painting covers what it repaints
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(kFrameMs);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
@@ -38,6 +43,15 @@ void ChartWidget::SetAfterDraw(AfterDraw afterDraw) {
     RequestUpdate();
 }
 
+void ChartWidget::SetOverlay(Overlay overlay) {
+    overlay_ = std::move(overlay);
+    update();
+}
+
+void ChartWidget::SetPictureRepainted(PictureRepainted repainted) {
+    repainted_ = std::move(repainted);
+}
+
 PlotFrame ChartWidget::Frame() const {
     return ChartFrame({width(), height()}, model_);
 }
@@ -53,29 +67,100 @@ void ChartWidget::RequestUpdate() {
     }
 }
 
-void ChartWidget::Render(QPainter& painter, QSize size) {
-    PainterCanvas canvas(painter);
-    const PlotFrame frame = ChartFrame({size.width(), size.height()}, model_);
+void ChartWidget::RepaintNow() {
+    frameTimer_.stop();
+    repaint();
+}
+
+void ChartWidget::UpdateOverlay(const QRegion& area) {
+    update(area);
+}
+
+void ChartWidget::Paint(Canvas& canvas, Size size) {
+    const PlotFrame frame = ChartFrame(size, model_);
     PaintChart(canvas, frame, model_, look_, cache_);
     if (afterDraw_) {
         afterDraw_(canvas, frame);
     }
 }
 
-void ChartWidget::paintEvent(QPaintEvent* /*event*/) {
+void ChartWidget::Render(QPainter& painter, QSize size) {
+    PainterCanvas canvas(painter);
+    Paint(canvas, {size.width(), size.height()});
+}
+
+void ChartWidget::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    if (whole || picture_.size() != pixels || picture_.devicePixelRatio() != ratio) {
+        if (picture_.size() != pixels) {
+            picture_ = QImage(pixels, QImage::Format_RGB32);
+        }
+        // At another ratio QPainter scales the chart's pixels for the screen.
+        picture_.setDevicePixelRatio(ratio);
+        {
+            QPainter picturePainter(&picture_);
+            Render(picturePainter, size());
+        }
+        ++paintings_;
+        if (repainted_) {
+            repainted_(Frame());
+        }
+    }
     QPainter painter(this);
-    if (devicePixelRatioF() != 1.0) {
-        Render(painter, size());  // QPainter scales the chart's pixels for the screen
-        return;
+    for (const QRect& area : event->region()) {
+        painter.drawImage(area, picture_,
+                          QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
-    if (picture_.size() != size()) {
-        picture_ = QImage(size(), QImage::Format_RGB32);
+    if (overlay_) {
+        PainterCanvas canvas(painter);
+        overlay_(canvas, Frame());
     }
-    {
-        QPainter picturePainter(&picture_);
-        Render(picturePainter, size());
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    Q_EMIT MouseMoved(*pointer_);
+}
+
+void ChartWidget::mousePressEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    leftPressed_ = event->button() == Qt::LeftButton;
+    Q_EMIT MousePressed();
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    const bool click =
+        event->button() == Qt::LeftButton && leftPressed_ && rect().contains(*pointer_);
+    leftPressed_ = false;
+    Q_EMIT MouseReleased();
+    if (click) {
+        Q_EMIT Clicked();
     }
-    painter.drawImage(0, 0, picture_);
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click: a press, but its release is no click.
+    pointer_ = event->position().toPoint();
+    leftPressed_ = false;
+    Q_EMIT MousePressed();
+    Q_EMIT DoubleClicked();
+}
+
+void ChartWidget::enterEvent(QEnterEvent* event) {
+    pointer_ = event->position().toPoint();
+    QWidget::enterEvent(event);
+}
+
+void ChartWidget::leaveEvent(QEvent* event) {
+    if (pointer_) {
+        const QPoint last = *pointer_;
+        pointer_.reset();
+        Q_EMIT MouseLeft(last);
+    }
+    QWidget::leaveEvent(event);
 }
 
 }  // namespace volt

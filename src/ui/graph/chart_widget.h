@@ -6,22 +6,32 @@
 // paintings.
 //
 // Repaints are coalesced: recording ticks, refills and colour changes call RequestUpdate, which
-// paints at most once per display frame, never from inside the caller. At one device pixel per
-// pixel the chart is painted into an image of its own and copied onto the widget: on a 32-bit
-// image the drawing surface sets the series' pixels directly (ui/graph/image_lines.h), many
-// times faster than QPainter's line stroker.
+// paints at most once per display frame, never from inside the caller. The chart is painted into
+// a picture of its own and copied onto the widget: on a 32-bit image the drawing surface sets the
+// series' pixels directly (ui/graph/image_lines.h), many times faster than QPainter's line
+// stroker. A painting of part of the widget (the cross-hair's overlay, an uncovered corner) only
+// copies the picture; the chart is painted again when the whole widget is.
+//
+// The widget reports the pointer as the chart's mouse events (ctMouseMove, ctMouseDown,
+// ctMouseUp, ctClick, ctDblClick); leaving the chart counts as a move out of it.
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "common/canvas.h"
 #include "common/color.h"
 #include "graph/chart_painting.h"
 #include "graph/plot_frame.h"
 
+class QEnterEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QPainter;
 
@@ -35,8 +45,13 @@ class ChartWidget : public QWidget {
   public:
     static constexpr int kFrameMs = 16;  // at most one painting per display frame
 
-    // Layers painted on top of the chart (the painted scales, the cross-hair), on every painting.
+    // Layers painted on top of the chart (the painted scales), on every painting.
     using AfterDraw = std::function<void(Canvas&, const PlotFrame&)>;
+    // Painted on the widget above the chart's picture on every painting of the widget, also of
+    // part of it, and never into Render: the cross-hair.
+    using Overlay = std::function<void(Canvas&, const PlotFrame&)>;
+    // Told after each painting of the chart's picture for the screen, before the overlay.
+    using PictureRepainted = std::function<void(const PlotFrame&)>;
 
     // model must outlive the widget.
     ChartWidget(const GraphModel& model, QWidget* parent = nullptr);
@@ -50,6 +65,8 @@ class ChartWidget : public QWidget {
         return look_.Series[SeriesIndex(kind)];
     }
     void SetAfterDraw(AfterDraw afterDraw);
+    void SetOverlay(Overlay overlay);
+    void SetPictureRepainted(PictureRepainted repainted);
 
     // The frame of the widget's current size: the plot rectangle and the axis conversions.
     [[nodiscard]] PlotFrame Frame() const;
@@ -62,11 +79,39 @@ class ChartWidget : public QWidget {
     // refill's completion notifier, which runs on the refill's thread, gets here by a queued
     // call.
     void RequestUpdate();
+    // Paints the chart again at once, before returning.
+    void RepaintNow();
+    // Paints the area again from the picture, with the overlay on top: the curves are not
+    // painted again.
+    void UpdateOverlay(const QRegion& area);
     // Paints the whole chart, as the widget shows it, into the painter's device at size.
     void Render(QPainter& painter, QSize size);
+    // The same on any drawing surface (the metafile).
+    void Paint(Canvas& canvas, Size size);
+
+    // The pointer in the chart's pixels while it is over the chart (or dragging from it).
+    [[nodiscard]] std::optional<QPoint> Pointer() const noexcept { return pointer_; }
+    // Paintings of the chart's picture for the screen so far; copies of it do not count.
+    [[nodiscard]] std::uint64_t PicturePaintings() const noexcept { return paintings_; }
+
+  Q_SIGNALS:
+    void MouseMoved(QPoint position);
+    // The pointer left the chart; it was last seen at position.
+    void MouseLeft(QPoint position);
+    void MousePressed();  // any button
+    void MouseReleased();
+    // After the release of a left click on the chart (not of a double click).
+    void Clicked();
+    void DoubleClicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     const GraphModel& model_;
@@ -74,8 +119,13 @@ class ChartWidget : public QWidget {
     ChartLook look_;
     ChartSeriesCache cache_;
     AfterDraw afterDraw_;
+    Overlay overlay_;
+    PictureRepainted repainted_;
     QTimer frameTimer_;
-    QImage picture_;  // the last painting, at the widget's size
+    QImage picture_;  // the last painting, at the widget's size in device pixels
+    std::uint64_t paintings_ = 0;
+    std::optional<QPoint> pointer_;
+    bool leftPressed_ = false;  // a left press on the chart that may become a click
 };
 
 }  // namespace volt

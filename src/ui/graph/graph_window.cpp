@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -41,11 +40,6 @@ constexpr QColor kYellow{255, 255, 0};
 
 [[nodiscard]] QRect ToQRect(const Rect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
-}
-
-[[nodiscard]] char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? '.' : point.front().toLatin1();
 }
 
 struct LimitButtonParts {
@@ -85,6 +79,7 @@ TTMDIForm::TTMDIForm(GraphWindowHost& host, const ColorScheme& colors, const Lim
     ct->setObjectName(QStringLiteral("ct"));
     layout->addWidget(ct, 1);
     CreateTitleEditor();
+    ConnectChart();
 
     SetChartTitle(TitleText(model_.Document().Header));
     ApplyGraphColors();
@@ -273,7 +268,7 @@ void TTMDIForm::ShowMessage(std::string_view text) {
 }
 
 void TTMDIForm::ShowValueLabels(const ValueLabelValues& values) {
-    const ValueLabelTexts texts = FormatValueLabels(values, DecimalSeparator());
+    const ValueLabelTexts texts = FormatValueLabels(values, LocaleDecimalSeparator());
     ccVoltage->setText(QString::fromStdString(texts.Voltage));
     ccCurrent->setText(QString::fromStdString(texts.Current));
     ccCapacity->setText(QString::fromStdString(texts.Capacity));

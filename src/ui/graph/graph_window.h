@@ -4,12 +4,15 @@
 // title, and the title editor. Its core is a GraphModel; recording, refills and the view
 // commands act on the model and the window only shows the result.
 
+#include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "graph/cursor_readout.h"
 #include "graph/graph_model.h"
 #include "graph/graph_window_ops.h"
 #include "graph/sample_recording.h"
@@ -26,6 +29,7 @@ namespace volt {
 class ChartWidget;
 class ColorScheme;
 class GraphWindowHost;
+struct CursorReadout;
 struct LimitSettings;
 
 class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingWindow {
@@ -90,6 +94,19 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     // current one.
     void ShowNewestCells();
 
+    // The painted scales and the measuring cursor (graph_window_cursor.cpp).
+    void ConnectChart();
+    void ctMouseMove(QPoint position);
+    void ctMouseLeave(QPoint position);
+    void ctMouseDown();
+    void ctMouseUp();
+    void ctClick();
+    void CursorRecoveryTimerTimer();
+    [[nodiscard]] CursorSituation Situation() const;
+    void ShowCursorReadout(const CursorReadout& readout);
+    // Repaints where the cross-hair was and where it is now.
+    void UpdateCrossHair(Point before);
+
     GraphWindowHost& host_;
     const ColorScheme& colors_;
     GraphModel model_;
@@ -111,6 +128,7 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     QLineEdit* TitleEdit = nullptr;
     QPushButton* btnTitleEditOK = nullptr;
     QPushButton* btnTitleCancel = nullptr;
+    QTimer CursorRecoveryTimer;  // runs only while the cross-hair waits after a mouse-up
     bool shown_ = false;
 };
 

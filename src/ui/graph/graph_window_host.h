@@ -5,6 +5,7 @@
 namespace volt {
 
 class CellView;
+class CursorReadoutSink;
 class TTMDIForm;
 
 class GraphWindowHost {
@@ -21,6 +22,12 @@ class GraphWindowHost {
     virtual void DetachGraphWindow(const TTMDIForm& window) = 0;
     // The cell view, which the graph windows feed whether it is shown or not.
     [[nodiscard]] virtual CellView& IndividualCells() = 0;
+    // The RUN switch: the main window's readout follows a graph cursor only while it is off.
+    [[nodiscard]] virtual bool RunEnabled() const = 0;
+    // A channel records into the window: it is that channel's live window.
+    [[nodiscard]] virtual bool IsLiveWindow(const TTMDIForm& window) const = 0;
+    // Where a graph cursor's readout goes besides its window: the cell view and the main window.
+    [[nodiscard]] virtual CursorReadoutSink& CursorReadoutTarget() = 0;
 };
 
 }  // namespace volt

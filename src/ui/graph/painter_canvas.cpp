@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QTransform>
+#include <algorithm>
 
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
@@ -53,6 +54,15 @@ void PainterCanvas::SetFont(const Font& font) {
 }
 
 void PainterCanvas::Line(Point from, Point to) {
+    if ((from.X == to.X || from.Y == to.Y) && FillsAxisLines()) {
+        // The pixels QPainter's line sets, both ends included, without its path rasterizer,
+        // which Xor mode would send through worker threads: the cross-hair moves at every
+        // pointer move.
+        painter_.fillRect(QRect(QPoint(std::min(from.X, to.X), std::min(from.Y, to.Y)),
+                                QPoint(std::max(from.X, to.X), std::max(from.Y, to.Y))),
+                          painter_.pen().color());
+        return;
+    }
     if (from == to) {
         painter_.drawPoint(from.X, from.Y);
     } else {
@@ -74,6 +84,14 @@ void PainterCanvas::Polyline(std::span<const Point> points) {
     } else if (points.size() > 1) {
         painter_.drawPolyline(ToQPoints(points), static_cast<int>(points.size()));
     }
+}
+
+bool PainterCanvas::FillsAxisLines() const {
+    const QPaintEngine* engine = painter_.paintEngine();
+    return pen_.Style == PenStyle::Solid && pen_.Width <= 1 && engine != nullptr &&
+           engine->type() == QPaintEngine::Raster &&
+           painter_.deviceTransform().type() <= QTransform::TxTranslate &&
+           !painter_.testRenderHint(QPainter::Antialiasing);
 }
 
 QImage* PainterCanvas::DirectImage(QPoint& offset) const {

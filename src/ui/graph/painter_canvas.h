@@ -6,7 +6,8 @@
 //
 // Lines of a solid one-pixel pen on a 32-bit QImage painted without transform (but a whole-pixel
 // shift), clipping or opacity are set in the image's memory directly (ui/graph/image_lines.h);
-// everything else goes through QPainter.
+// a single horizontal or vertical line of such a pen on any raster device is filled as a
+// rectangle; everything else goes through QPainter.
 
 #include <QColor>
 #include <QImage>
@@ -43,6 +44,8 @@ class PainterCanvas final : public Canvas {
 
   private:
     const QPoint* ToQPoints(std::span<const Point> points);
+    // A horizontal or vertical line of this pen is filled as a one-pixel rectangle: same pixels.
+    [[nodiscard]] bool FillsAxisLines() const;
     // The image to set this pen's lines in directly, and the shift to apply; nullptr when the
     // lines must go through QPainter.
     [[nodiscard]] QImage* DirectImage(QPoint& offset) const;

@@ -97,6 +97,12 @@ void Tmf::CreateActions() {
     on(mindividual, &Tmf::mindividualClick);
     on(mabout, &Tmf::maboutClick);
     on(muserguid, &Tmf::muserguidClick);
+    on(btnPrint, &Tmf::btnPrintClick);
+    on(mprint, &Tmf::btnPrintClick);
+    on(btnImage, &Tmf::btnImageClick);
+    on(mclipboard, &Tmf::btnImageClick);
+    on(btnImageSave, &Tmf::btnImageSaveClick);
+    on(mbmp, &Tmf::btnImageSaveClick);
     const std::array<std::pair<QAction*, ViewCommand>, 6> views = {{
         {btnVoltage, ViewCommand::Voltage},
         {btnCurrent, ViewCommand::Current},

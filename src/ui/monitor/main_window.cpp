@@ -70,6 +70,7 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     top_ = new TopPanel(colors_, central);
+    cursorReadout_ = std::make_unique<MainCursorReadout>(*top_, names_);
     layout->addWidget(top_);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MDIArea"));
@@ -110,6 +111,7 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
 
     FormCreate();
     CreateCompanions();
+    cursorReadout_->SetCellView(&IndividualCells());
     // Runs a crash left behind open like files, once every window they may talk to exists.
     RecoverRuns();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -395,6 +397,10 @@ void Tmf::GraphWindowCloseRequested(TTMDIForm& window) {
 
 void Tmf::DetachGraphWindow(const TTMDIForm& window) {
     tracker_.ForgetGraph(&window);
+}
+
+bool Tmf::IsLiveWindow(const TTMDIForm& window) const {
+    return tracker_.RecordsInto(&window);
 }
 
 }  // namespace volt

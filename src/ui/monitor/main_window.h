@@ -29,7 +29,9 @@
 #include "monitor/monitor_view.h"
 #include "monitor/run_journals.h"
 #include "monitor/run_tracker.h"
+#include "ui/files/print_form.h"
 #include "ui/graph/graph_window_host.h"
+#include "ui/monitor/main_cursor_readout.h"
 
 class QAction;
 class QFileDialog;
@@ -103,6 +105,9 @@ class Tmf final : public QMainWindow,
     // ColorDialogHost
     void RepaintMainWindow() override;
     void ApplyCellColors() override;
+    [[nodiscard]] bool RunEnabled() const override { return tracker_.RunEnabled(); }
+    [[nodiscard]] bool IsLiveWindow(const TTMDIForm& window) const override;
+    [[nodiscard]] CursorReadoutSink& CursorReadoutTarget() override { return *cursorReadout_; }
 
     // Commands (toolbar buttons and menu items).
     void EnableGraphCommands(bool enabled);
@@ -127,6 +132,15 @@ class Tmf final : public QMainWindow,
     void mindividualClick();
     void maboutClick();
     void muserguidClick();
+    // Print, BMP to clipboard, BMP to file (main_output_commands.cpp).
+    void btnPrintClick();
+    void btnImageClick();
+    void btnImageSaveClick();
+    void PreviewChartMetafile(const std::filesystem::path& path);
+    // Writes the window's chart as a BMP file; the platform's message on failure.
+    bool SaveChartBitmap(TTMDIForm& window, const QString& path);
+    // "temp.wmf" in the program's directory.
+    [[nodiscard]] std::filesystem::path PrintMetafilePath() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -169,6 +183,7 @@ class Tmf final : public QMainWindow,
     QString startMessage_;  // "Values.ini" could not be created: the platform's message
 
     TopPanel* top_ = nullptr;
+    std::unique_ptr<MainCursorReadout> cursorReadout_;
     QMdiArea* mdi_ = nullptr;
     QTimer GrapMainTimer;
     QTimer KillTimer;
@@ -180,6 +195,7 @@ class Tmf final : public QMainWindow,
     TIndividualF* individualForm_ = nullptr;
     TAboutForm* aboutForm_ = nullptr;
     TUserGuidForm* userGuidForm_ = nullptr;
+    TPrintForm printForm_;
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;

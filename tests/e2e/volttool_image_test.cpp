@@ -1,0 +1,205 @@
+// volttool image, the real program: the five formats, the picture against the graph window's own
+// painting of the same run, and the failures that write nothing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/byte_order.h"
+#include "files/run_file.h"
+#include "graph/graph_document.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "ui/graph/chart_widget.h"
+#include "ui/graph/graph_window.h"
+#include "ui/monitor/main_window.h"
+
+namespace volt {
+namespace {
+
+using test::Quoted;
+
+constexpr const char* kTitle = "Ch1 LiPo 3S 2200mAh";
+
+// A LiPo charge of an hour: voltage rising, current falling at the end, capacity growing.
+void SaveCharge(const std::filesystem::path& path) {
+    GraphDocument document;
+    SetTitle(document, kTitle);
+    CgmHeader& h = document.Header;
+    h.Mode = 2;
+    h.BatteryType = 1;
+    h.VoltageMin = 1050;
+    h.VoltageMax = 1270;
+    h.CurrentMin = 0;
+    h.CurrentMax = 2500;
+    h.CapacityMin = 0;
+    h.CapacityMax = 2300;
+    h.TemperatureMin = 20;
+    h.TemperatureMax = 40;
+    constexpr int kSeconds = 3600;
+    for (int t = 1; t <= kSeconds; ++t) {
+        const double f = static_cast<double>(t) / kSeconds;
+        SampleValues v;
+        v.Voltage = static_cast<std::int32_t>(1110 + 150 * std::sqrt(f));
+        v.Current = f < 0.8 ? 2200 : static_cast<std::int32_t>(2200 * (1.0 - f) / 0.2);
+        v.Capacity = static_cast<std::int32_t>(2200 * f);
+        v.Temperature = 24 + t / 600;
+        v.Cells.fill(static_cast<std::int16_t>(v.Voltage / 3));
+        ASSERT_NE(AppendSampleNode(document, v), nullptr);
+    }
+    h.SampleCount = kSeconds;
+    ASSERT_EQ(WriteRunFile(document, path), std::nullopt);
+}
+
+class VolttoolImage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SaveCharge(dir.File("run.CGM"));
+        const char* source = std::getenv("VOLT_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        std::filesystem::copy_file(
+            std::filesystem::path(source) / "resources" / "data" / "UserColor.dat",
+            dir.File("UserColor.dat"));
+    }
+    test::ProgramRun Image(const std::string& out, const std::string& more = "") {
+        return test::RunBuiltProgram(dir, "volttool",
+                                     "image " + Quoted(dir.File("run.CGM")) + " -o " +
+                                         Quoted(dir.File(out)) + " --colors " +
+                                         Quoted(dir.File("UserColor.dat")) + more,
+                                     "-u DISPLAY -u QT_QPA_PLATFORM LC_ALL=C");
+    }
+    test::TempDir dir;
+};
+
+[[nodiscard]] std::string Text(const std::filesystem::path& path) {
+    return test::ReadText(path);
+}
+
+TEST_F(VolttoolImage, WritesEveryFormat) {
+    for (const char* out :
+         {"chart.png", "chart.bmp", "chart.wmf", "chart.svg", "chart.pdf", "upper.PNG"}) {
+        const test::ProgramRun run = Image(out);
+        EXPECT_EQ(run.Status, 0) << out << ": " << run.Err;
+        EXPECT_TRUE(std::filesystem::exists(dir.File(out))) << out;
+    }
+    // The default size is the chart of a new graph window.
+    for (const char* out : {"chart.png", "chart.bmp", "upper.PNG"}) {
+        const QImage image(QString::fromStdString(dir.File(out).string()));
+        EXPECT_EQ(image.size(), QSize(798, 439)) << out;
+    }
+    EXPECT_EQ(Text(dir.File("chart.bmp")).substr(0, 2), "BM");
+
+    const std::vector<std::uint8_t> wmf = test::ReadBytes(dir.File("chart.wmf"));
+    ASSERT_GT(wmf.size(), 40U);
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadLe32(wmf, 0)), 0x9AC6CDD7U);
+    EXPECT_EQ(ReadLe16(wmf, 10), 798);
+    EXPECT_EQ(ReadLe16(wmf, 12), 439);
+    // An outside reader opens the metafile.
+    const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
+    ASSERT_FALSE(wmf2svg.isEmpty()) << "wmf2svg is missing: scripts/install-deps.sh installs it";
+    QProcess reader;
+    reader.start(wmf2svg,
+                 {QStringLiteral("-o"), QString::fromStdString(dir.File("wmf.svg").string()),
+                  QString::fromStdString(dir.File("chart.wmf").string())});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_NE(Text(dir.File("wmf.svg")).find(kTitle), std::string::npos);
+
+    const std::string svg = Text(dir.File("chart.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"798"), std::string::npos);
+    EXPECT_NE(svg.find(kTitle), std::string::npos);
+    EXPECT_NE(svg.find(">12.7<"), std::string::npos) << "the voltage scale's top";
+
+    const std::string pdf = Text(dir.File("chart.pdf"));
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 599.000000 329.000000]"), std::string::npos);
+
+    ASSERT_EQ(Image("big.png", " --size 1920x1000").Status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("big.png").string())).size(),
+              QSize(1920, 1000));
+}
+
+// The picture is the one the graph window paints when the run is opened in the monitor.
+TEST_F(VolttoolImage, PaintsWhatTheGraphWindowPaints) {
+    ASSERT_EQ(Image("chart.png").Status, 0);
+    int argc = 1;
+    std::string name = "volttool_image_test";
+    char* argv[] = {name.data(), nullptr};
+    QApplication application(argc, argv);
+    QImage window(798, 439, QImage::Format_RGB32);
+    {
+        Tmf monitor(dir.Path() / "");
+        ASSERT_TRUE(monitor.OpenRunFile(QString::fromStdString(dir.File("run.CGM").string())));
+        TTMDIForm* form = monitor.ActiveForm();
+        ASSERT_NE(form, nullptr);
+        form->Model().JoinRefills();
+        QPainter painter(&window);
+        form->Chart().Render(painter, window.size());
+    }
+    const QImage tool = QImage(QString::fromStdString(dir.File("chart.png").string()))
+                            .convertToFormat(window.format());
+    ASSERT_EQ(tool.size(), window.size());
+    int differing = 0;
+    for (int y = 0; y < tool.height(); ++y) {
+        for (int x = 0; x < tool.width(); ++x) {
+            differing += tool.pixel(x, y) == window.pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(VolttoolImage, FailuresWriteNothing) {
+    test::WriteFile(dir.File("other.CGM"), "not a run file at all");
+    const struct {
+        const char* Name;
+        std::string Arguments;
+        int Status;
+    } cases[] = {
+        {"unknown extension",
+         "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("out.gif")), 2},
+        {"no extension", "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("out")),
+         2},
+        {"not a run file",
+         "image " + Quoted(dir.File("other.CGM")) + " -o " + Quoted(dir.File("out.png")), 1},
+        {"missing run file",
+         "image " + Quoted(dir.File("none.CGM")) + " -o " + Quoted(dir.File("out.png")), 1},
+        {"missing colour file",
+         "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("out.png")) +
+             " --colors " + Quoted(dir.File("none.dat")),
+         1},
+        {"output cannot be created",
+         "image " + Quoted(dir.File("run.CGM")) + " -o " +
+             Quoted(dir.File("other.CGM") / "out.png"),
+         1},
+        {"bad size",
+         "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("out.png")) +
+             " --size 0x10",
+         2},
+        {"no output", "image " + Quoted(dir.File("run.CGM")), 2},
+    };
+    for (const auto& c : cases) {
+        const test::ProgramRun run =
+            test::RunBuiltProgram(dir, "volttool", c.Arguments, "LC_ALL=C");
+        EXPECT_EQ(run.Status, c.Status) << c.Name << ": " << run.Err;
+        EXPECT_NE(run.Err.find("volttool image: "), std::string::npos) << c.Name << ": " << run.Err;
+        for (const char* out : {"out.gif", "out", "out.png"}) {
+            EXPECT_FALSE(std::filesystem::exists(dir.File(out))) << c.Name;
+        }
+    }
+    const test::ProgramRun help = test::RunBuiltProgram(dir, "volttool", "image --help");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("usage: volttool image FILE.CGM -o OUT [--size WxH]"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace volt
