@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-#include "appearance/cell_view.h"
 #include "appearance/color_scheme.h"
 #include "graph/cursor_readout.h"
 #include "graph/graph_model.h"
@@ -31,7 +30,7 @@ const QColor kWhite(255, 255, 255);
 const QColor kCrossOnWhite(0x7F, 0x7F, 0x7F);  // grey 808080 xored onto white
 
 // The main window and the cell view as the graph window sees them; every call is kept.
-class FakeHost final : public GraphWindowHost, public CursorReadoutSink, public CellView {
+class FakeHost final : public GraphWindowHost, public CursorReadoutSink {
   public:
     void GraphWindowActivated(TTMDIForm& /*window*/) override {}
     void GraphWindowCloseRequested(TTMDIForm& /*window*/) override {}
@@ -39,7 +38,6 @@ class FakeHost final : public GraphWindowHost, public CursorReadoutSink, public 
     [[nodiscard]] bool RunEnabled() const override { return Run; }
     [[nodiscard]] bool IsLiveWindow(const TTMDIForm& /*window*/) const override { return Live; }
     [[nodiscard]] CursorReadoutSink& CursorReadoutTarget() override { return *this; }
-    [[nodiscard]] CellView& IndividualCells() override { return *this; }
 
     void ShowCursorCells(const SampleCells& cells) override {
         CursorCells = cells;

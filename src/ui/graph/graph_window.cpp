@@ -388,7 +388,7 @@ void TTMDIForm::ShowNewestCells() {
         frame->mdiArea()->currentSubWindow() != frame) {
         return;
     }
-    host_.IndividualCells().ShowLastCells(newest->Cells);
+    host_.CursorReadoutTarget().ShowLastCells(newest->Cells);
 }
 
 void TTMDIForm::closeEvent(QCloseEvent* event) {

@@ -4,7 +4,6 @@
 
 namespace volt {
 
-class CellView;
 class CursorReadoutSink;
 class TTMDIForm;
 
@@ -20,8 +19,6 @@ class GraphWindowHost {
     virtual void GraphWindowCloseRequested(TTMDIForm& window) = 0;
     // No channel refers to the window any more: it stopped taking samples.
     virtual void DetachGraphWindow(const TTMDIForm& window) = 0;
-    // The cell view, which the graph windows feed whether it is shown or not.
-    [[nodiscard]] virtual CellView& IndividualCells() = 0;
     // The RUN switch: the main window's readout follows a graph cursor only while it is off.
     [[nodiscard]] virtual bool RunEnabled() const = 0;
     // A channel records into the window: it is that channel's live window.

@@ -100,7 +100,8 @@ class Tmf final : public QMainWindow,
     void GraphWindowActivated(TTMDIForm& window) override;
     void GraphWindowCloseRequested(TTMDIForm& window) override;
     void DetachGraphWindow(const TTMDIForm& window) override;
-    [[nodiscard]] CellView& IndividualCells() override;
+    // The cell view; graph windows reach it through CursorReadoutTarget.
+    [[nodiscard]] CellView& IndividualCells();
 
     // ColorDialogHost
     void RepaintMainWindow() override;
