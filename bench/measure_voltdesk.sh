@@ -3,8 +3,11 @@
 #
 #   bash bench/measure_voltdesk.sh [--runs N] [--seconds S] [--only startup|memory|cpu]
 #
-# Start-up: N fresh processes of each window, alternating, timed from exec to the first painted
-#   picture (bench/startup_probe); the medians and their ratio. Target: Voltdesk < 1.5 x empty.
+# Start-up: N fresh processes of each program, alternating, timed from exec to the first painted
+#   picture: Voltdesk's windows (bench/startup_probe) and an empty window of a program that links
+#   Qt Widgets only (bench/empty_window_probe), to the window shown, to its first painted picture
+#   and to the end of the process; Voltdesk also without its start-up warm-up. The medians, and
+#   the ratio to the first painted picture. Target: Voltdesk < 1.5 x empty.
 # Memory: ten graph windows of 28800 samples each, recorded and opened from run files
 #   (bench/memory_probe); VmRSS once every refill has joined and each window was painted.
 #   Target: < 150 MB.
@@ -36,7 +39,7 @@ done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/default}"
 bin="$build/bin"
-cmake --build "$build" -j2 --target startup_probe memory_probe recording_probe voltsim >/dev/null
+cmake --build "$build" -j2 --target empty_window_probe startup_probe memory_probe recording_probe voltsim >/dev/null
 
 work="$(mktemp -d)"
 sim_pid=""
@@ -59,37 +62,55 @@ median() {
     sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# Microseconds from exec to the probe's exit at its first painted picture.
+# Microseconds from exec to the probe's window shown, to its first painted picture, and to the end
+# of its process; extra arguments go before the probe (as environment settings for env).
 time_probe() {
-    local t0 t1 status=0
+    local probe="$1" t0 t1 out status=0
+    shift
     t0=$EPOCHREALTIME
-    VOLTARIS_PORTS= "$bin/startup_probe" "$1" 2>"$work/probe-err" || status=$?
+    out=$(env VOLTARIS_PORTS= "$@" "$bin/$probe" 2>"$work/probe-err") || status=$?
     t1=$EPOCHREALTIME
-    if ((status != 0)); then
-        echo "startup_probe $1 ended with status $status:" >&2
+    local shown painted
+    shown=$(awk '$1 == "shown" {print $2}' <<<"$out")
+    painted=$(awk '$1 == "painted" {print $2}' <<<"$out")
+    if ((status != 0)) || [[ -z "$shown" || -z "$painted" ]]; then
+        echo "$probe ended with status $status:" >&2
         cat "$work/probe-err" >&2
         exit 1
     fi
-    echo $(( ${t1/./} - ${t0/./} ))
+    t0=${t0/./}
+    echo $((shown - t0)) $((painted - t0)) $((${t1/./} - t0))
+}
+
+# The median of column $2 of file $1, in milliseconds.
+median_ms() {
+    cut -d' ' -f"$2" "$1" | median | awk '{printf "%.1f", $1 / 1000}'
 }
 
 measure_startup() {
     echo
-    echo "== start-up: $runs fresh processes each, alternating"
-    : >"$work/empty" && : >"$work/voltdesk"
-    time_probe --voltdesk >/dev/null  # the first run reads the libraries from disk
+    echo "== start-up: $runs fresh processes each, alternating; medians from exec"
+    : >"$work/empty" && : >"$work/voltdesk" && : >"$work/cold"
+    # the first runs read the libraries from disk
+    time_probe empty_window_probe >/dev/null
+    time_probe startup_probe >/dev/null
     for ((i = 0; i < runs; ++i)); do
-        time_probe --empty >>"$work/empty"
-        time_probe --voltdesk >>"$work/voltdesk"
+        time_probe empty_window_probe >>"$work/empty"
+        time_probe startup_probe >>"$work/voltdesk"
+        time_probe startup_probe VOLTARIS_NO_WARM_UP=1 >>"$work/cold"
     done
-    local empty voltdesk
-    empty=$(median <"$work/empty")
-    voltdesk=$(median <"$work/voltdesk")
-    awk -v e="$empty" -v v="$voltdesk" 'BEGIN {
-        r = v / e
-        printf "empty QWidget    median %6.1f ms\n", e / 1000
-        printf "Voltdesk         median %6.1f ms\n", v / 1000
-        printf "ratio %.2f (target < 1.5): %s\n", r, (r < 1.5) ? "met" : "MISSED"
+    printf "%-34s %8s %8s %8s\n" "" "shown" "painted" "ended"
+    printf "%-34s %8s %8s %8s\n" "empty Qt window (ms)" "$(median_ms "$work/empty" 1)" \
+        "$(median_ms "$work/empty" 2)" "$(median_ms "$work/empty" 3)"
+    printf "%-34s %8s %8s %8s\n" "Voltdesk (ms)" "$(median_ms "$work/voltdesk" 1)" \
+        "$(median_ms "$work/voltdesk" 2)" "$(median_ms "$work/voltdesk" 3)"
+    printf "%-34s %8s %8s %8s\n" "Voltdesk without the warm-up (ms)" "$(median_ms "$work/cold" 1)" \
+        "$(median_ms "$work/cold" 2)" "$(median_ms "$work/cold" 3)"
+    awk -v e="$(median_ms "$work/empty" 2)" -v v="$(median_ms "$work/voltdesk" 2)" \
+        -v es="$(median_ms "$work/empty" 1)" -v vs="$(median_ms "$work/voltdesk" 1)" 'BEGIN {
+        printf "ratio to the first painted picture %.2f (target < 1.5): %s\n", v / e,
+            (v / e < 1.5) ? "met" : "MISSED"
+        printf "ratio to the window shown          %.2f\n", vs / es
     }'
 }
 

@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format ccache git
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
+  # Voltdesk's start-up reads fontconfig's configuration on a thread of its own.
+  libfontconfig-dev
   fonts-dejavu-core fonts-liberation2
   # The installed program: manual pages from --help, the icon's PNG sizes, the Debian package
   # (dpkg-buildflags, dpkg-shlibdeps; file finds the binaries) and its checks.

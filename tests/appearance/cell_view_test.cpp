@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "appearance/cell_view.h"
+#include "appearance/cell_view_latch.h"
 #include "appearance/cell_view_layout.h"
 
 namespace volt {
@@ -42,6 +46,48 @@ TEST(CellView, RowsAreTwentyPixelsApartFrom30And10To12AreWider) {
         // Every row inside the window.
         EXPECT_LE(CellValueRect(row).Bottom(), kCellViewClientHeight);
     }
+}
+
+// What reached a cell view, one line per call: "cursor <cell 1>" or "last <cell 1>".
+class CellCalls final : public CellView {
+  public:
+    void ShowCursorCells(const CellVoltages& cells) override {
+        Calls.push_back("cursor " + std::to_string(cells[0]));
+    }
+    void ShowLastCells(const CellVoltages& cells) override {
+        Calls.push_back("last " + std::to_string(cells[0]));
+    }
+    std::vector<std::string> Calls;
+};
+
+CellVoltages Cells(std::int16_t first) {
+    CellVoltages cells{};
+    cells[0] = first;
+    return cells;
+}
+
+TEST(CellViewLatch, KeepsTheNewestOfEachColumnUntilTheWindowArrivesThenPassesEverythingOn) {
+    CellViewLatch latch;
+    latch.ShowLastCells(Cells(400));
+    latch.ShowCursorCells(Cells(390));
+    latch.ShowLastCells(Cells(401));
+    CellCalls window;
+    latch.Attach(window);
+    EXPECT_EQ(window.Calls, (std::vector<std::string>{"cursor 390", "last 401"}));
+
+    latch.ShowLastCells(Cells(402));
+    latch.ShowCursorCells(Cells(380));
+    EXPECT_EQ(window.Calls,
+              (std::vector<std::string>{"cursor 390", "last 401", "last 402", "cursor 380"}));
+}
+
+TEST(CellViewLatch, AWindowOpenedBeforeAnyValueShowsNothingKept) {
+    CellViewLatch latch;
+    CellCalls window;
+    latch.Attach(window);
+    EXPECT_TRUE(window.Calls.empty());
+    latch.ShowLastCells(Cells(7));
+    EXPECT_EQ(window.Calls, (std::vector<std::string>{"last 7"}));
 }
 
 }  // namespace

@@ -150,10 +150,17 @@ std::size_t MatchSimulatorFrames(const std::vector<Received>& received,
     return matched;
 }
 
+// The search's port list, once its first probe step (100 ms after the start) has read it.
+const std::vector<std::string>& ReadPortList(const TComPortF& link) {
+    const std::vector<std::string>& list = link.Search().PortList();
+    EXPECT_TRUE(WaitFor([&] { return !list.empty(); }, 2s));
+    return list;
+}
+
 // The machine's own serial ports come first in the list; the tick at which the port search
 // opens the list entry path (11 ticks per entry before it).
 int OpenTickOf(const TComPortF& link, const std::string& path) {
-    const std::vector<std::string>& list = link.Search().PortList();
+    const std::vector<std::string>& list = ReadPortList(link);
     const auto at = std::find(list.begin(), list.end(), path);
     EXPECT_NE(at, list.end()) << path;
     return 11 * static_cast<int>(at - list.begin()) + 1;
@@ -172,7 +179,7 @@ TEST(SerialLink, FindsTheSimulatorThroughVoltarisPortsAndDecodesWhatItSent) {
     // A vanished port comes first: it fails the probe and costs its 11 ticks.
     const auto started = Clock::now();
     Monitor monitor(dir.File("absent").string() + ":" + linkPath.string());
-    const std::vector<std::string>& list = monitor.link->Search().PortList();
+    const std::vector<std::string>& list = ReadPortList(*monitor.link);
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(list.end() - 2, list.end()),
               (std::vector<std::string>{dir.File("absent").string(), linkPath.string()}));

@@ -138,6 +138,7 @@ TEST(Voltdesk, APortOutOfReachIsNamedInTheStatusBarUntilALinkIsMade) {
 
         // The machine's own ports come first in the list, 11 ticks of 100 ms each.
         const std::vector<std::string>& list = link.Search().PortList();
+        ASSERT_TRUE(WaitFor([&] { return !list.empty(); }, 2s));
         const auto at = std::find(list.begin(), list.end(), denied);
         ASSERT_NE(at, list.end());
         const auto probedBy = (11 * (at - list.begin()) + 1) * 100ms + 2s;

@@ -137,7 +137,7 @@ using Lamps = std::vector<std::pair<int, int>>;
 TEST(PortSearch, ChargerOnTheSecondOfTwoPortsIsOpenedAtTick12AndLinksAtTheNextTick) {
     Link link({"COM1", "COM3"}, {"COM1", "COM3"});
     link.RunTo(12);
-    EXPECT_EQ(link.ports.Log, (Lines{"0:list", "1:probe COM1", "1:close", "1:open COM1",
+    EXPECT_EQ(link.ports.Log, (Lines{"1:list", "1:probe COM1", "1:close", "1:open COM1",
                                      "12:probe COM3", "12:close", "12:open COM3"}));
     link.Receive("{");
     link.RunTo(13);
@@ -184,7 +184,7 @@ TEST(PortSearch, UnplugResetsTwoSecondsAfterTheLastEventAndSearchesOnFromTheNext
     EXPECT_EQ(link.lamps.back(), (std::pair{51, kLinkOff}));
     EXPECT_EQ(link.ports.Calls("probe"),
               (Lines{"1:probe A", "12:probe B", "51:probe C", "63:probe A", "74:probe B"}));
-    EXPECT_EQ(link.ports.Calls("list"), (Lines{"0:list", "62:list"}));
+    EXPECT_EQ(link.ports.Calls("list"), (Lines{"1:list", "62:list"}));
     EXPECT_EQ(link.ports.OpenPortName, "A");  // B is gone: A stays open for B's 11 ticks
     EXPECT_EQ(link.channels.Calls.size(), kLostLinkReset.size());
 }
@@ -197,7 +197,7 @@ TEST(PortSearch, ListChangesTakeEffectOnlyAtTheNextPass) {
     EXPECT_EQ(link.ports.Calls("probe"),
               (Lines{"1:probe A", "12:probe B", "23:probe C", "35:probe A", "46:probe C",
                      "57:probe D", "69:probe A", "80:probe C"}));
-    EXPECT_EQ(link.ports.Calls("list"), (Lines{"0:list", "34:list", "68:list"}));
+    EXPECT_EQ(link.ports.Calls("list"), (Lines{"1:list", "34:list", "68:list"}));
     EXPECT_TRUE(link.ports.Calls("open").empty());
     EXPECT_EQ(link.lamps, (Lamps{{1, kLinkOff}}));
 }
@@ -273,9 +273,10 @@ TEST(PortSearch, ALinkClearsTheDenialsAndALaterLossTellsThemAgain) {
 
 TEST(PortSearch, NoPortsReadsTheListEveryTick) {
     Link link({}, {});
+    EXPECT_TRUE(link.ports.Log.empty());  // a program's start does not wait for the scan
     link.RunTo(3);
     EXPECT_EQ(link.ports.Log,
-              (Lines{"0:list", "1:list", "1:close", "2:list", "2:close", "3:list", "3:close"}));
+              (Lines{"1:list", "1:close", "2:list", "2:close", "3:list", "3:close"}));
     EXPECT_EQ(link.lamps, (Lamps{{1, kLinkOff}}));
     // A later list with a port in it is probed at the tick after the read.
     link.ports.Registry = {"A"};

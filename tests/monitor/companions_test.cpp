@@ -189,14 +189,13 @@ class CompanionsTest : public QObject {
     }
     void cleanup() { dir_.reset(); }
 
-    void companionsAreMadeHiddenAndOpenWithoutWaiting() {
+    void companionsAreMadeWhenFirstOpenedAndOpenWithoutWaiting() {
         auto window = Start();
-        for (QWidget* companion : {static_cast<QWidget*>(&Find<TColorF>(*window)),
-                                   static_cast<QWidget*>(&Find<TIndividualF>(*window)),
-                                   static_cast<QWidget*>(&Find<TAboutForm>(*window)),
-                                   static_cast<QWidget*>(&Find<TUserGuidForm>(*window))}) {
-            QVERIFY(!companion->isVisible());
-        }
+        // Start-up waits for none of them.
+        QVERIFY(window->findChild<TColorF*>() == nullptr);
+        QVERIFY(window->findChild<TIndividualF*>() == nullptr);
+        QVERIFY(window->findChild<TAboutForm*>() == nullptr);
+        QVERIFY(window->findChild<TUserGuidForm*>() == nullptr);
         TColorF& dialog = OpenColorDialog(*window);
         QVERIFY(dialog.isVisible());
         QVERIFY(!dialog.isModal());
@@ -206,6 +205,9 @@ class CompanionsTest : public QObject {
 
         Action(*window, "mabout").trigger();
         QVERIFY(Find<TAboutForm>(*window).isVisible());
+        Find<TAboutForm>(*window).close();
+        Action(*window, "mabout").trigger();
+        QCOMPARE(window->findChildren<TAboutForm*>().size(), 1);
         // "Individual Cell" is a graph command: on once a graph window is open.
         QVERIFY(!Action(*window, "mindividual").isEnabled());
         Report(window->Tracker(), 0, kCharge, 400);
@@ -323,11 +325,23 @@ class CompanionsTest : public QObject {
         QCOMPARE(Step(cells, "tp1", ColorProperty::Background), cellTitle);
     }
 
+    void aCellViewOpenedLateShowsWhatWasRecordedBeforeIt() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge, 400);
+        window->Tracker().GrapMainTimerTimer();
+        QVERIFY(window->findChild<TIndividualF*>() == nullptr);
+        Action(*window, "mindividual").trigger();
+        auto& cells = Find<TIndividualF>(*window);
+        QCOMPARE(Find<QLabel>(cells, QStringLiteral("lv1")).text(), QStringLiteral("4.00 V"));
+        QVERIFY(Find<QLabel>(cells, QStringLiteral("cv1")).text().isEmpty());
+    }
+
     void recordingShowsTheCurrentWindowsNewestCells() {
         auto window = Start();
+        Report(window->Tracker(), 0, kCharge, 400);
+        Action(*window, "mindividual").trigger();
         TIndividualF& cells = Find<TIndividualF>(*window);
         auto& lv1 = Find<QLabel>(cells, QStringLiteral("lv1"));
-        Report(window->Tracker(), 0, kCharge, 400);
         QVERIFY(lv1.text().isEmpty());  // no sample yet
         window->Tracker().GrapMainTimerTimer();
         QCOMPARE(lv1.text(), QStringLiteral("4.00 V"));

@@ -12,9 +12,7 @@ namespace volt {
 
 PortSearch::PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost,
                        PortAccessSink* portAccess)
-    : ports_(ports), scanner_(scanner), linkLost_(linkLost), portAccess_(portAccess) {
-    ports_.ReadPortList(portList_);
-}
+    : ports_(ports), scanner_(scanner), linkLost_(linkLost), portAccess_(portAccess) {}
 
 std::optional<int> PortSearch::Timer1Timer() {
     std::optional<int> lamp;
@@ -41,6 +39,11 @@ std::optional<int> PortSearch::Timer1Timer() {
 }
 
 void PortSearch::ProbeStep() {
+    const bool firstList = !listRead_;
+    if (firstList) {
+        ports_.ReadPortList(portList_);
+        listRead_ = true;
+    }
     if (portIndex_ < static_cast<std::int32_t>(portList_.size())) {
         probeDwell_ = kProbeDwellTicks;
         const std::string& port = portList_[static_cast<std::size_t>(portIndex_)];
@@ -58,7 +61,9 @@ void PortSearch::ProbeStep() {
         return;
     }
     // The list is exhausted (or empty): read it afresh and probe its first entry next tick.
-    ports_.ReadPortList(portList_);
+    if (!firstList) {
+        ports_.ReadPortList(portList_);
+    }
     portIndex_ = 0;
     ports_.ClosePort();
 }

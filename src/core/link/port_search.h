@@ -24,7 +24,8 @@ class PortSearch {
   public:
     static constexpr std::int32_t kProbeDwellTicks = 10;  // 100-ms ticks after each probe step
 
-    // Reads the first port list. All of them must outlive the search; portAccess may be null.
+    // The first port list is read by the first probe step, so a program's start does not wait for
+    // the machine's device scan. All of them must outlive the search; portAccess may be null.
     PortSearch(PortOperations& ports, FrameScanner& scanner, LinkLostSink& linkLost,
                PortAccessSink* portAccess = nullptr);
 
@@ -55,6 +56,7 @@ class PortSearch {
     PortAccessSink* portAccess_;
 
     std::vector<std::string> portList_;
+    bool listRead_ = false;
     std::int32_t portIndex_ = 0;
     std::int32_t probeDwell_ = 0;
     int linkLamp_ = 0;

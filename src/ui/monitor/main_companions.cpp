@@ -1,7 +1,7 @@
 // The main window's companion windows: the colour dialog with the repaint it asks for, the cell
-// view that the graph windows feed, About and the user guide. They are made hidden once the
-// colours are loaded, so that the colour dialog's grids start from the table, and live as long
-// as the main window.
+// view that the graph windows feed, About and the user guide. Each is made hidden the first time
+// it is opened (start-up waits for none of them; the colour dialog's grids then start from the
+// table as it stands) and lives as long as the main window.
 
 #include "appearance/color_scheme.h"
 #include "ui/appearance/about_window.h"
@@ -22,11 +22,19 @@ void ShowInFront(QWidget& window) {
 
 }  // namespace
 
-void Tmf::CreateCompanions() {
-    colorForm_ = new TColorF(colors_, applicationDirectory_ / kColorFileName, *this, this);
-    individualForm_ = new TIndividualF(colors_, this);
-    aboutForm_ = new TAboutForm(this);
-    userGuidForm_ = new TUserGuidForm(this);
+TColorF& Tmf::ColorForm() {
+    if (colorForm_ == nullptr) {
+        colorForm_ = new TColorF(colors_, applicationDirectory_ / kColorFileName, *this, this);
+    }
+    return *colorForm_;
+}
+
+TIndividualF& Tmf::IndividualForm() {
+    if (individualForm_ == nullptr) {
+        individualForm_ = new TIndividualF(colors_, this);
+        individualCells_.Attach(*individualForm_);
+    }
+    return *individualForm_;
 }
 
 void Tmf::RepaintMainWindow() {
@@ -38,26 +46,31 @@ void Tmf::RepaintMainWindow() {
 }
 
 void Tmf::ApplyCellColors() {
-    individualForm_->ApplyCellColors();
-}
-
-CellView& Tmf::IndividualCells() {
-    return *individualForm_;
+    // A cell view not made yet takes the colours of the table when it is.
+    if (individualForm_ != nullptr) {
+        individualForm_->ApplyCellColors();
+    }
 }
 
 void Tmf::SCanvasDblClick() {
-    ShowInFront(*colorForm_);
+    ShowInFront(ColorForm());
 }
 
 void Tmf::mindividualClick() {
-    ShowInFront(*individualForm_);
+    ShowInFront(IndividualForm());
 }
 
 void Tmf::maboutClick() {
+    if (aboutForm_ == nullptr) {
+        aboutForm_ = new TAboutForm(this);
+    }
     ShowInFront(*aboutForm_);
 }
 
 void Tmf::muserguidClick() {
+    if (userGuidForm_ == nullptr) {
+        userGuidForm_ = new TUserGuidForm(this);
+    }
     userGuidForm_->ShowUserGuide(applicationDirectory_);
 }
 

@@ -110,7 +110,6 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     connect(top_, &TopPanel::ColorDialogRequested, this, &Tmf::SCanvasDblClick);
 
     FormCreate();
-    CreateCompanions();
     cursorReadout_->SetCellView(&IndividualCells());
     // Runs a crash left behind open like files, once every window they may talk to exists.
     RecoverRuns();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "appearance/cell_view_latch.h"
 #include "appearance/color_grids.h"
 #include "appearance/color_scheme.h"
 #include "common/battery_type_names.h"
@@ -100,8 +101,9 @@ class Tmf final : public QMainWindow,
     void GraphWindowActivated(TTMDIForm& window) override;
     void GraphWindowCloseRequested(TTMDIForm& window) override;
     void DetachGraphWindow(const TTMDIForm& window) override;
-    // The cell view; graph windows reach it through CursorReadoutTarget.
-    [[nodiscard]] CellView& IndividualCells();
+    // The cell view; graph windows reach it through CursorReadoutTarget. Its window is made when
+    // first opened; until then the values wait in a latch.
+    [[nodiscard]] CellView& IndividualCells() noexcept { return individualCells_; }
 
     // ColorDialogHost
     void RepaintMainWindow() override;
@@ -155,7 +157,9 @@ class Tmf final : public QMainWindow,
     void CreateToolBar();
     void ShowViewButtons(const ViewButtons& buttons);
     void ApplyMainColors();
-    void CreateCompanions();
+    // The companion windows, each made hidden the first time it is asked for.
+    [[nodiscard]] TColorF& ColorForm();
+    [[nodiscard]] TIndividualF& IndividualForm();
     void KillTimerTimer();
     void StartKillTimer();
     void PlanKillTimer();
@@ -194,6 +198,7 @@ class Tmf final : public QMainWindow,
     QFileDialog* csvDialog_ = nullptr;  // sd: kept for the whole run, it offers the last name
     TColorF* colorForm_ = nullptr;
     TIndividualF* individualForm_ = nullptr;
+    CellViewLatch individualCells_;
     TAboutForm* aboutForm_ = nullptr;
     TUserGuidForm* userGuidForm_ = nullptr;
     TPrintForm printForm_;

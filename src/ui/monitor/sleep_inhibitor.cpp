@@ -36,8 +36,8 @@ QVariant Call(const QDBusConnection& bus, const QString& service, const QString&
 
 }  // namespace
 
-SleepInhibitor::SleepInhibitor()
-    : SleepInhibitor(QDBusConnection::sessionBus(), QDBusConnection::systemBus()) {}
+// A connection by a name nobody has opened is a bus that is not connected.
+SleepInhibitor::SleepInhibitor() : session_(QString()), system_(QString()), connectOnTake_(true) {}
 
 SleepInhibitor::SleepInhibitor(QDBusConnection session, QDBusConnection system)
     : session_(std::move(session)), system_(std::move(system)) {}
@@ -59,6 +59,11 @@ void SleepInhibitor::Hold(bool recording) {
 }
 
 void SleepInhibitor::Take() {
+    if (connectOnTake_) {
+        connectOnTake_ = false;
+        session_ = QDBusConnection::sessionBus();
+        system_ = QDBusConnection::systemBus();
+    }
     const QVariant cookie = Call(session_, kPowerService, kPowerPath, kPowerInterface,
                                  QStringLiteral("Inhibit"), {kWho, kWhy});
     if (cookie.canConvert<uint>() && cookie.metaType().id() == QMetaType::UInt) {

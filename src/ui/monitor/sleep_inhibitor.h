@@ -14,7 +14,9 @@ namespace volt {
 
 class SleepInhibitor {
   public:
-    // The user's session bus and the system bus.
+    // The user's session bus and the system bus, connected when recording first starts: a bus
+    // connection is a blocking round trip (and, without a session bus, a launch attempt) that
+    // start-up need not wait for.
     SleepInhibitor();
     // Given buses (tests run their own daemon); a bus that is not connected is skipped.
     SleepInhibitor(QDBusConnection session, QDBusConnection system);
@@ -36,6 +38,7 @@ class SleepInhibitor {
 
     QDBusConnection session_;
     QDBusConnection system_;
+    bool connectOnTake_ = false;
     bool wanted_ = false;
     std::optional<uint> cookie_;    // from the session's power management
     QDBusUnixFileDescriptor lock_;  // from logind: the inhibit lasts while it is open
