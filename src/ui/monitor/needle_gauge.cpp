@@ -1,6 +1,7 @@
 #include "ui/monitor/needle_gauge.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -64,28 +65,44 @@ void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& 
     QFont font = painter.font();
     font.setPixelSize(static_cast<int>(kNumberPixels));
     font.setStretch(QFont::Condensed);
-    double widest = 0;
+    QList<QString> texts;
+    texts.reserve(static_cast<qsizetype>(look.Numbers.size()));
     for (const std::string& number : look.Numbers) {
-        widest =
-            std::max(widest, QFontMetricsF(font).horizontalAdvance(QString::fromStdString(number)));
+        texts.push_back(QString::fromStdString(number));
     }
+    // Each text is measured once in the font it is drawn in; a scale too wide for the dial is
+    // measured again in the smaller font.
+    const auto measure = [&texts](const QFont& in) {
+        const QFontMetricsF metrics(in);
+        QList<QSizeF> sizes;
+        sizes.reserve(texts.size());
+        for (const QString& text : texts) {
+            sizes.push_back({metrics.horizontalAdvance(text), metrics.capHeight()});
+        }
+        return sizes;
+    };
+    QList<QSizeF> sizes = measure(font);
+    const double widest =
+        std::max_element(sizes.begin(), sizes.end(), [](const QSizeF& a, const QSizeF& b) {
+            return a.width() < b.width();
+        })->width();
     if (widest > kNumberRoom) {
         font.setPixelSize(std::max(5, static_cast<int>(kNumberPixels * kNumberRoom / widest)));
+        sizes = measure(font);
     }
     painter.setFont(font);
     painter.setPen(kInk);
-    const QFontMetricsF metrics(font);
-    const double last = static_cast<double>(look.Numbers.size() - 1);
-    for (std::size_t i = 0; i < look.Numbers.size(); ++i) {
-        const QString text = QString::fromStdString(look.Numbers[i]);
-        const QSizeF size(metrics.horizontalAdvance(text), metrics.capHeight());
+    const double last = static_cast<double>(texts.size() - 1);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QSizeF size = sizes[i];
         // The text's box touches the number circle from inside, whatever its direction.
-        const double radians = DialDegrees(dial, i / last) * std::numbers::pi / 180.0;
+        const double fraction = static_cast<double>(i) / last;
+        const double radians = DialDegrees(dial, fraction) * std::numbers::pi / 180.0;
         const double reach = std::abs(std::cos(radians)) * size.width() / 2 +
                              std::abs(std::sin(radians)) * size.height() / 2;
-        const QPointF at = ToQPoint(PointOnDial(dial, i / last, dial.NumberRadius - reach));
+        const QPointF at = ToQPoint(PointOnDial(dial, fraction, dial.NumberRadius - reach));
         const QRectF box(at.x() - 20, at.y() - 6, 40, 12);
-        painter.drawText(box, Qt::AlignCenter, text);
+        painter.drawText(box, Qt::AlignCenter, texts[i]);
     }
 }
 
