@@ -155,6 +155,20 @@ class ChartWidgetTest : public QObject {
         QCOMPARE(image.pixelColor(200, chart_->PlotRect().top()), QColor(0, 0, 0));
     }
 
+    void aPartOfTheWidgetShowsTheChartAsItIsNowAndAnOverlayAloneReusesThePicture() {
+        QCOMPARE(chart_->grab().toImage().pixelColor(3, 3), volt::ToQColor(kBackground));
+        const QRect corner(0, 0, 20, 20);
+        const std::uint64_t paintings = chart_->PicturePaintings();
+        // Only the corner is to be painted (the rest lies under another window, say).
+        QCOMPARE(chart_->grab(corner).toImage().pixelColor(3, 3), volt::ToQColor(kBackground));
+        QCOMPARE(chart_->PicturePaintings(), paintings);
+
+        const volt::Color changed{10, 20, 30};
+        chart_->SetBackground(changed);
+        QCOMPARE(chart_->grab(corner).toImage().pixelColor(3, 3), volt::ToQColor(changed));
+        QCOMPARE(chart_->PicturePaintings(), paintings + 1);
+    }
+
     void requestsAreCoalescedIntoOnePaintingPerFrame() {
         PaintCounter counter;
         chart_->installEventFilter(&counter);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -294,6 +296,79 @@ TEST(PortSearch, ShowLinkLampRepaintsTheCurrentStateAndTheTickThenStaysQuiet) {
     EXPECT_EQ(link.search->ShowLinkLamp(), kLinkOn);
     link.RunTo(2);
     EXPECT_TRUE(link.lamps.empty());
+}
+
+TEST(PortSearch, QuietTicksEndBeforeTheNextProbeLampChangeOrLostLink) {
+    Link link({"A", "B"}, {"B"});
+    EXPECT_EQ(link.search->QuietTicks(), 0);  // the list is read and A probed at the first tick
+    link.RunTo(1);
+    EXPECT_EQ(link.search->QuietTicks(), 10);  // B is probed at tick 12
+    link.RunTo(12);                            // B opened
+    link.Receive("x");                         // bytes, no brace yet: the watchdog runs
+    EXPECT_EQ(link.search->QuietTicks(), 10);
+    link.RunTo(20);
+    EXPECT_EQ(link.search->QuietTicks(), 2);
+    link.Receive("{");
+    EXPECT_EQ(link.search->QuietTicks(), 0);  // the lamp goes on at the next tick
+    link.RunTo(21);
+    EXPECT_EQ(link.search->QuietTicks(), 18);  // the 19th tick from here loses the link
+    link.RunTo(39);
+    EXPECT_EQ(link.search->QuietTicks(), 0);
+    link.RunTo(40);
+    EXPECT_EQ(link.channels.Calls, kLostLinkReset);
+}
+
+// Two searches driven alike, but one sleeps: at random moments one runs its quiet ticks one by
+// one and the other counts them at once. Nothing any sink, port or lamp sees may differ.
+TEST(PortSearch, SkippingQuietTicksIsRunningThem) {
+    std::mt19937 random(20261212);
+    const std::vector<std::string> ports = {"A", "B", "C"};
+    Link ticking(ports, {"A", "C"});
+    Link sleeping(ports, {"A", "C"});
+    const std::vector<std::string_view> receives = {"{", "}", "xx", "{}"};
+    for (int step = 0; step < 4000; ++step) {
+        const int action = static_cast<int>(random() % 10);
+        if (action < 5) {
+            const int tick = ticking.ports.Tick + 1;
+            ticking.RunTo(tick);
+            sleeping.RunTo(tick);
+        } else if (action < 7) {
+            const std::string_view bytes = receives[random() % receives.size()];
+            ticking.Receive(bytes);
+            sleeping.Receive(bytes);
+        } else if (action == 7) {
+            const std::string& port = ports[random() % ports.size()];
+            for (Link* link : {&ticking, &sleeping}) {
+                if (!link->ports.Present.erase(port)) {
+                    link->ports.Present.insert(port);
+                }
+            }
+        } else {
+            const std::int32_t quiet = ticking.search->QuietTicks();
+            ASSERT_EQ(sleeping.search->QuietTicks(), quiet) << "step " << step;
+            const std::int32_t n = static_cast<std::int32_t>(random() % (std::min(quiet, 50) + 1));
+            const std::size_t lamps = ticking.lamps.size();
+            ticking.RunTo(ticking.ports.Tick + n);
+            ASSERT_EQ(ticking.lamps.size(), lamps) << "a quiet tick changed the lamp";
+            sleeping.search->SkipQuietTicks(n);
+            sleeping.ports.Tick += n;
+        }
+        ASSERT_EQ(sleeping.ports.Log, ticking.ports.Log) << "step " << step;
+        ASSERT_EQ(sleeping.lamps, ticking.lamps) << "step " << step;
+        ASSERT_EQ(sleeping.channels.Calls, ticking.channels.Calls) << "step " << step;
+        ASSERT_EQ(sleeping.access.Log, ticking.access.Log) << "step " << step;
+        ASSERT_EQ(sleeping.search->ProbeDwell(), ticking.search->ProbeDwell()) << "step " << step;
+        ASSERT_EQ(sleeping.search->PortIndex(), ticking.search->PortIndex()) << "step " << step;
+        ASSERT_EQ(sleeping.scanner.LinkActive(), ticking.scanner.LinkActive()) << "step " << step;
+        ASSERT_EQ(sleeping.scanner.LinkWatchdog(), ticking.scanner.LinkWatchdog())
+            << "step " << step;
+    }
+    // The script went through linking and losing links, not only searching.
+    const auto links =
+        std::count_if(ticking.lamps.begin(), ticking.lamps.end(),
+                      [](const std::pair<int, int>& lamp) { return lamp.second == kLinkOn; });
+    EXPECT_GE(links, 2);
+    EXPECT_GE(ticking.channels.Calls.size(), 2 * kLostLinkReset.size());
 }
 
 }  // namespace

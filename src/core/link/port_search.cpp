@@ -95,6 +95,37 @@ void PortSearch::ClearDenied() {
     portAccess_->PortAccessCleared();
 }
 
+std::int32_t PortSearch::QuietTicks() const noexcept {
+    std::int32_t quiet = kEndlessQuiet;
+    if (scanner_.LinkActive()) {
+        if (linkLamp_ != kLinkOn || !deniedTold_.empty()) {
+            return 0;
+        }
+    } else {
+        if (linkLamp_ != kLinkOff) {
+            return 0;
+        }
+        quiet = probeDwell_;  // the tick after the dwell probes
+    }
+    // The tick that takes the watchdog from 1 to 0 loses the link.
+    const std::int32_t watchdog = scanner_.LinkWatchdog();
+    if (watchdog > 0) {
+        quiet = std::min(quiet, watchdog - 1);
+    }
+    return quiet;
+}
+
+void PortSearch::SkipQuietTicks(std::int32_t n) noexcept {
+    n = std::clamp(n, 0, QuietTicks());
+    if (!scanner_.LinkActive()) {
+        probeDwell_ -= n;
+    }
+    const std::int32_t watchdog = scanner_.LinkWatchdog();
+    if (watchdog > 0) {
+        scanner_.SetLinkWatchdog(watchdog - n);
+    }
+}
+
 int PortSearch::ShowLinkLamp() noexcept {
     linkLamp_ = scanner_.LinkActive() ? kLinkOn : kLinkOff;
     return linkLamp_;

@@ -37,6 +37,15 @@ class PortSearch {
     // window is shown, the colours were edited).
     [[nodiscard]] int ShowLinkLamp() noexcept;
 
+    // The ticks from now on that would only count the probe dwell and the watchdog down, if no
+    // byte arrives meanwhile: no probe, no lamp change, no lost link. The link timer sleeps
+    // through them (kEndlessQuiet: nothing is due at all) and has them counted at once by
+    // SkipQuietTicks when it wakes, or before a receive event is scanned.
+    static constexpr std::int32_t kEndlessQuiet = INT32_MAX;
+    [[nodiscard]] std::int32_t QuietTicks() const noexcept;
+    // The same as n calls of Timer1Timer while n <= QuietTicks().
+    void SkipQuietTicks(std::int32_t n) noexcept;
+
     [[nodiscard]] const std::vector<std::string>& PortList() const noexcept { return portList_; }
     [[nodiscard]] std::int32_t PortIndex() const noexcept { return portIndex_; }
     [[nodiscard]] std::int32_t ProbeDwell() const noexcept { return probeDwell_; }

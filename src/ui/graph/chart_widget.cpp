@@ -18,7 +18,6 @@ ChartWidget::ChartWidget(const GraphModel& model, QWidget* parent)
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
     frameTimer_.setSingleShot(true);
-    frameTimer_.setInterval(kFrameMs);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
 }
 
@@ -62,12 +61,20 @@ QRect ChartWidget::PlotRect() const {
 }
 
 void ChartWidget::RequestUpdate() {
-    if (!frameTimer_.isActive()) {
-        frameTimer_.start();
+    pictureStale_ = true;
+    if (frameTimer_.isActive()) {
+        return;
+    }
+    const qint64 since = sincePicture_.isValid() ? sincePicture_.elapsed() : kFrameMs;
+    if (since >= kFrameMs) {
+        update();  // painted when the event loop next runs
+    } else {
+        frameTimer_.start(static_cast<int>(kFrameMs - since));
     }
 }
 
 void ChartWidget::RepaintNow() {
+    pictureStale_ = true;
     frameTimer_.stop();
     repaint();
 }
@@ -92,8 +99,11 @@ void ChartWidget::Render(QPainter& painter, QSize size) {
 void ChartWidget::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    // A part of the widget alone (another window lies over the rest, or only the overlay moved)
+    // is copied from the picture, which is painted afresh first if the chart has changed since.
     const bool whole = (QRegion(rect()) - event->region()).isEmpty();
-    if (whole || picture_.size() != pixels || picture_.devicePixelRatio() != ratio) {
+    if (whole || pictureStale_ || picture_.size() != pixels ||
+        picture_.devicePixelRatio() != ratio) {
         if (picture_.size() != pixels) {
             picture_ = QImage(pixels, QImage::Format_RGB32);
         }
@@ -103,6 +113,8 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
             QPainter picturePainter(&picture_);
             Render(picturePainter, size());
         }
+        pictureStale_ = false;
+        sincePicture_.start();
         ++paintings_;
         if (repainted_) {
             repainted_(Frame());

@@ -6,15 +6,18 @@
 // paintings.
 //
 // Repaints are coalesced: recording ticks, refills and colour changes call RequestUpdate, which
-// paints at most once per display frame, never from inside the caller. The chart is painted into
-// a picture of its own and copied onto the widget: on a 32-bit image the drawing surface sets the
-// series' pixels directly (ui/graph/image_lines.h), many times faster than QPainter's line
-// stroker. A painting of part of the widget (the cross-hair's overlay, an uncovered corner) only
-// copies the picture; the chart is painted again when the whole widget is.
+// paints at most once per display frame, never from inside the caller (a request after a quiet
+// frame asks Qt at once, so a once-a-second recording tick wakes the program no more often). The
+// chart is painted into a picture of its own and copied onto the widget: on a 32-bit image the
+// drawing surface sets the series' pixels directly (ui/graph/image_lines.h), many times faster
+// than QPainter's line stroker. A painting of part of the widget (the cross-hair's overlay, an
+// uncovered corner) only copies the picture, which is painted again first when the chart has
+// changed since; the chart is painted again whenever the whole widget is.
 //
 // The widget reports the pointer as the chart's mouse events (ctMouseMove, ctMouseDown,
 // ctMouseUp, ctClick, ctDblClick); leaving the chart counts as a move out of it.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -122,8 +125,10 @@ class ChartWidget : public QWidget {
     Overlay overlay_;
     PictureRepainted repainted_;
     QTimer frameTimer_;
-    QImage picture_;  // the last painting, at the widget's size in device pixels
+    QElapsedTimer sincePicture_;  // since picture_ was last painted
+    QImage picture_;              // the last painting, at the widget's size in device pixels
     std::uint64_t paintings_ = 0;
+    bool pictureStale_ = true;  // the chart changed since picture_ was painted
     std::optional<QPoint> pointer_;
     bool leftPressed_ = false;  // a left press on the chart that may become a click
 };

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "link/port_access_message.h"
 #include "ui/link/serial_ports.h"
@@ -24,9 +25,11 @@ TComPortF::TComPortF(FrameSink& frames, LinkLostSink& linkLost, std::int32_t& rx
     connect(&ComPort, &QSerialPort::errorOccurred, this, &TComPortF::ComPortError);
     search_.emplace(static_cast<PortOperations&>(*this), scanner_, linkLost,
                     static_cast<PortAccessSink*>(this));
-    Timer1.setInterval(kTimer1Ms);
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);  // the sleeps keep the ticks on their 100-ms grid
     connect(&Timer1, &QTimer::timeout, this, &TComPortF::Timer1Timer);
-    Timer1.start();
+    clock_.start();
+    PlanTimer1();
 }
 
 TComPortF::~TComPortF() {
@@ -43,6 +46,7 @@ void TComPortF::ShowLinkLamp() {
 }
 
 void TComPortF::ComPortRxChar() {
+    CatchUpQuietTicks();
     // The port does not signal again for bytes it already holds, so read until it is empty, at
     // most one buffer per receive event. Each read takes bytes out, so the loop ends.
     bool received = false;
@@ -57,6 +61,7 @@ void TComPortF::ComPortRxChar() {
         received = true;
     }
     if (received) {
+        PlanTimer1();  // the bytes reloaded the watchdog, or made the link
         Q_EMIT Received();
     }
 }
@@ -82,9 +87,32 @@ void TComPortF::ComPortError(QSerialPort::SerialPortError error) {
 }
 
 void TComPortF::Timer1Timer() {
+    search_->SkipQuietTicks(sleepTicks_ - 1);
+    sleepFromMs_ = clock_.elapsed();
+    sleepTicks_ = 1;
     if (const std::optional<int> lamp = search_->Timer1Timer()) {
         Q_EMIT LinkLampChanged(*lamp);
     }
+    PlanTimer1();
+}
+
+void TComPortF::CatchUpQuietTicks() {
+    const qint64 passed = (clock_.elapsed() - sleepFromMs_) / kTimer1Ms;
+    const std::int32_t ticks = static_cast<std::int32_t>(std::min<qint64>(passed, sleepTicks_ - 1));
+    if (ticks > 0) {
+        search_->SkipQuietTicks(ticks);
+        sleepFromMs_ += static_cast<qint64>(ticks) * kTimer1Ms;
+        sleepTicks_ -= ticks;
+    }
+}
+
+void TComPortF::PlanTimer1() {
+    // A search with nothing due at all still wakes once a minute; it costs nothing to count.
+    constexpr std::int32_t kLongestSleepTicks = 600;
+    sleepTicks_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{search_->QuietTicks()} + 1, kLongestSleepTicks));
+    const qint64 wake = sleepFromMs_ + static_cast<qint64>(sleepTicks_) * kTimer1Ms;
+    Timer1.start(static_cast<int>(std::max<qint64>(0, wake - clock_.elapsed())));
 }
 
 void TComPortF::ReadPortList(std::vector<std::string>& list) {

@@ -1,9 +1,13 @@
 #pragma once
 // The hidden link window: the serial port, its receive path and the port search. Every receive
-// event of the port feeds the frame scanner; the 100-ms timer runs the port search. All of it
-// runs on the GUI thread and nothing in it blocks. A port the search may not open for lack of
+// event of the port feeds the frame scanner; the 100-ms timer runs the port search. The timer
+// wakes only for ticks that do something: it sleeps through the ticks that would only count the
+// probe dwell and the watchdog down (a steady link sleeps until two seconds without a byte), and
+// has them counted at once when it wakes or before a receive event is scanned. All of it runs
+// on the GUI thread and nothing in it blocks. A port the search may not open for lack of
 // permission is reported as a message for the main window to show; the link window shows nothing.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -61,6 +65,10 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     void ComPortRxChar();
     void ComPortError(QSerialPort::SerialPortError error);
     void Timer1Timer();
+    // The ticks slept over so far, counted before anything else happens to the search.
+    void CatchUpQuietTicks();
+    // Sleeps through the quiet ticks ahead, up to the next tick that does something.
+    void PlanTimer1();
 
     // PortOperations on the serial port.
     void ReadPortList(std::vector<std::string>& list) override;
@@ -77,6 +85,9 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     SerialPortList portList_;
     QSerialPort ComPort;
     QTimer Timer1;
+    QElapsedTimer clock_;
+    qint64 sleepFromMs_ = 0;       // the tick boundary the current sleep counts from
+    std::int32_t sleepTicks_ = 1;  // ticks to the planned wake; the last one runs
     std::optional<PortSearch> search_;
     std::string portName_ = "COM1";  // replaced before the first open
     std::string openDevice_;
