@@ -36,13 +36,6 @@ QSize SizeOf(const benchmark::State& state) {
     return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
 }
 
-std::unique_ptr<ChartWidget> MakeChart(const GraphModel& model) {
-    auto chart = std::make_unique<ChartWidget>(model);
-    chart->SetTitle(kChartTitle);
-    chart->SetBackground(kChartBackground);
-    return chart;
-}
-
 void Render(ChartWidget& chart, QImage& image) {
     QPainter painter(&image);
     chart.Render(painter, image.size());

@@ -74,6 +74,19 @@ bool ChargeRun::AppendNext() {
     return AppendSample(*model_, window, 2, ChargeSecond(next_++));
 }
 
+std::unique_ptr<ChartWidget> MakeChart(const GraphModel& model) {
+    auto chart = std::make_unique<ChartWidget>(model);
+    chart->SetTitle(kChartTitle);
+    chart->SetBackground(kChartBackground);
+    for (std::size_t k = 0; k < kSeriesKindCount; ++k) {
+        const auto kind = static_cast<SeriesKind>(k);
+        if (model.Series(kind).PointCount() > 0) {
+            chart->SetSeriesColor(kind, model.Series(kind).PointColor(0));
+        }
+    }
+    return chart;
+}
+
 SeriesPolygons MapEveryPoint(const GraphModel& model, const PlotFrame& frame) {
     SeriesPolygons polygons;
     for (std::size_t k = 0; k < kSeriesKindCount; ++k) {

@@ -17,6 +17,7 @@
 #include "graph/limit_settings.h"
 #include "graph/plot_frame.h"
 #include "graph/sample_recording.h"
+#include "ui/graph/chart_widget.h"
 
 namespace volt::bench {
 
@@ -40,6 +41,10 @@ class ChargeRun {
     std::unique_ptr<GraphModel> model_;
     std::int32_t next_ = 0;
 };
+
+// The chart of the run's graph window: its title, background and, as the window gives them, each
+// series' colour (the capacity area is filled in its series' colour).
+[[nodiscard]] std::unique_ptr<ChartWidget> MakeChart(const GraphModel& model);
 
 // Every point of each series at its pixel for the frame; capacity closed down to the bottom.
 using SeriesPolygons = std::array<QPolygon, kSeriesKindCount>;

@@ -24,13 +24,6 @@ void Paint(volt::ChartWidget& chart, QImage& image) {
     chart.Render(painter, image.size());
 }
 
-std::unique_ptr<volt::ChartWidget> MakeChart(const volt::GraphModel& model) {
-    auto chart = std::make_unique<volt::ChartWidget>(model);
-    chart->SetTitle(volt::bench::kChartTitle);
-    chart->SetBackground(volt::bench::kChartBackground);
-    return chart;
-}
-
 }  // namespace
 
 extern "C" __attribute__((noinline)) void VoltWarmUpPaint(volt::ChartWidget& chart, QImage& image) {
@@ -63,11 +56,11 @@ int main(int argc, char** argv) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     // Two paintings load the fonts and fill the glyph cache, as in a program that has shown a
     // window before, and build this chart's envelopes.
-    auto chart = MakeChart(run.Model());
+    auto chart = volt::bench::MakeChart(run.Model());
     VoltWarmUpPaint(*chart, image);
     VoltWarmUpPaint(*chart, image);
     if (first) {
-        chart = MakeChart(run.Model());
+        chart = volt::bench::MakeChart(run.Model());
     }
     std::printf("painting %dx%d, %s\n", width, height, first ? "first" : "repaint");
     VoltMeasuredPaint(*chart, image);
