@@ -32,6 +32,7 @@
 #include "files/run_file.h"
 #include "graph/plot_frame.h"
 #include "graph/scale_painting.h"
+#include "support/paint_counter.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
 #include "ui/graph/painter_canvas.h"
@@ -74,20 +75,6 @@ class ScratchFolder {
 
   private:
     std::filesystem::path path_;
-};
-
-// Counts the paint events of the widget it watches.
-class PaintCounter : public QObject {
-  public:
-    int Paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++Paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 void Settle() {
@@ -137,7 +124,7 @@ void BM_PointerMoves(benchmark::State& state) {
 
     std::vector<double> times;
     std::uint64_t curvePaintings = 0;
-    PaintCounter counter;
+    test::PaintCounter counter;
     chart.installEventFilter(&counter);
     for (auto _ : state) {
         times.clear();
@@ -198,17 +185,3 @@ BENCHMARK(BM_PaintScales)
 
 }  // namespace
 }  // namespace volt::bench
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -31,6 +31,7 @@
 #include "sim_frames.h"
 #include "support/child_process.h"
 #include "support/denied_access.h"
+#include "support/qt_wait.h"
 #include "support/recording_channel_sink.h"
 #include "support/temp_dir.h"
 #include "ui/link/com_port_form.h"
@@ -42,6 +43,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using test::WaitFor;
 
 void EnsureApp() {
     static int argc = 1;
@@ -49,18 +51,6 @@ void EnsureApp() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     static_cast<void>(app);
-}
-
-// Runs the event loop until pred holds or the timeout passes.
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!pred()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 struct Received {

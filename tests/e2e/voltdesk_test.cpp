@@ -19,6 +19,7 @@
 
 #include "support/child_process.h"
 #include "support/denied_access.h"
+#include "support/qt_wait.h"
 #include "support/temp_dir.h"
 #include "ui/graph/graph_window.h"
 #include "ui/link/com_port_form.h"
@@ -30,6 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using test::WaitFor;
 
 void EnsureApp() {
     static int argc = 1;
@@ -37,17 +39,6 @@ void EnsureApp() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     static_cast<void>(app);
-}
-
-bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!pred()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 std::vector<TTMDIForm*> Forms(Tmf& window) {

@@ -13,6 +13,7 @@
 #include "appearance/color_scheme.h"
 #include "graph/graph_model.h"
 #include "graph/limit_settings.h"
+#include "support/paint_counter.h"
 #include "ui/common/qt_color.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/painter_canvas.h"
@@ -29,19 +30,6 @@ constexpr Color kArea{0, 160, 0};
 constexpr double kVoltageAxis = 700.0;
 constexpr int kPoints = 3000;
 const QColor kAxisLine{64, 64, 64};
-
-class PaintCounter : public QObject {
-  public:
-    int Paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++Paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 bool HasColour(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y) {
@@ -170,7 +158,7 @@ class ChartWidgetTest : public QObject {
     }
 
     void requestsAreCoalescedIntoOnePaintingPerFrame() {
-        PaintCounter counter;
+        volt::test::PaintCounter counter;
         chart_->installEventFilter(&counter);
         chart_->show();
         QVERIFY(QTest::qWaitForWindowExposed(chart_.get()));
