@@ -2,7 +2,6 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
-#include <algorithm>
 
 #include "link/port_access_message.h"
 #include "ui/link/serial_ports.h"
@@ -15,7 +14,11 @@ namespace volt {
 
 TComPortF::TComPortF(FrameSink& frames, LinkLostSink& linkLost, std::int32_t& rxLedCountdown,
                      QObject* parent)
-    : QObject(parent), scanner_(frames, rxLedCountdown), ComPort(this), Timer1(this) {
+    : QObject(parent),
+      scanner_(frames, rxLedCountdown),
+      ComPort(this),
+      Timer1(this),
+      sleep_(kTimer1Ms, kLongestSleepTicks, 0) {
     ComPort.setBaudRate(kBaudRate);
     ComPort.setDataBits(QSerialPort::Data8);
     ComPort.setParity(QSerialPort::NoParity);
@@ -46,7 +49,8 @@ void TComPortF::ShowLinkLamp() {
 }
 
 void TComPortF::ComPortRxChar() {
-    CatchUpQuietTicks();
+    // The ticks slept over so far come before these bytes.
+    search_->SkipQuietTicks(sleep_.CatchUp(clock_.elapsed()));
     // The port does not signal again for bytes it already holds, so read until it is empty, at
     // most one buffer per receive event. Each read takes bytes out, so the loop ends.
     bool received = false;
@@ -87,32 +91,15 @@ void TComPortF::ComPortError(QSerialPort::SerialPortError error) {
 }
 
 void TComPortF::Timer1Timer() {
-    search_->SkipQuietTicks(sleepTicks_ - 1);
-    sleepFromMs_ = clock_.elapsed();
-    sleepTicks_ = 1;
+    search_->SkipQuietTicks(sleep_.Fire(clock_.elapsed()));
     if (const std::optional<int> lamp = search_->Timer1Timer()) {
         Q_EMIT LinkLampChanged(*lamp);
     }
     PlanTimer1();
 }
 
-void TComPortF::CatchUpQuietTicks() {
-    const qint64 passed = (clock_.elapsed() - sleepFromMs_) / kTimer1Ms;
-    const std::int32_t ticks = static_cast<std::int32_t>(std::min<qint64>(passed, sleepTicks_ - 1));
-    if (ticks > 0) {
-        search_->SkipQuietTicks(ticks);
-        sleepFromMs_ += static_cast<qint64>(ticks) * kTimer1Ms;
-        sleepTicks_ -= ticks;
-    }
-}
-
 void TComPortF::PlanTimer1() {
-    // A search with nothing due at all still wakes once a minute; it costs nothing to count.
-    constexpr std::int32_t kLongestSleepTicks = 600;
-    sleepTicks_ = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{search_->QuietTicks()} + 1, kLongestSleepTicks));
-    const qint64 wake = sleepFromMs_ + static_cast<qint64>(sleepTicks_) * kTimer1Ms;
-    Timer1.start(static_cast<int>(std::max<qint64>(0, wake - clock_.elapsed())));
+    Timer1.start(static_cast<int>(sleep_.Plan(clock_.elapsed(), search_->QuietTicks())));
 }
 
 void TComPortF::ReadPortList(std::vector<std::string>& list) {

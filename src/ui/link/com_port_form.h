@@ -22,6 +22,7 @@
 #include "link/port_access_sink.h"
 #include "link/port_operations.h"
 #include "link/port_search.h"
+#include "link/tick_sleep.h"
 #include "ui/link/serial_port_list.h"
 
 namespace volt {
@@ -34,6 +35,8 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
 
   public:
     static constexpr int kTimer1Ms = 100;
+    // A search with nothing due at all still wakes once a minute; it costs nothing to count.
+    static constexpr std::int32_t kLongestSleepTicks = 600;
     static constexpr qint32 kBaudRate = 9600;
 
     // frames, linkLost and rxLedCountdown (the main window's) must outlive the window. The first
@@ -65,9 +68,7 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     void ComPortRxChar();
     void ComPortError(QSerialPort::SerialPortError error);
     void Timer1Timer();
-    // The ticks slept over so far, counted before anything else happens to the search.
-    void CatchUpQuietTicks();
-    // Sleeps through the quiet ticks ahead, up to the next tick that does something.
+    // Sets Timer1 for the next tick that does something (link/tick_sleep).
     void PlanTimer1();
 
     // PortOperations on the serial port.
@@ -86,8 +87,7 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     QSerialPort ComPort;
     QTimer Timer1;
     QElapsedTimer clock_;
-    qint64 sleepFromMs_ = 0;       // the tick boundary the current sleep counts from
-    std::int32_t sleepTicks_ = 1;  // ticks to the planned wake; the last one runs
+    TickSleep sleep_;
     std::optional<PortSearch> search_;
     std::string portName_ = "COM1";  // replaced before the first open
     std::string openDevice_;
