@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -93,15 +94,15 @@ TEST_F(VolttoolImage, WritesEveryFormat) {
     // The default size is the chart of a new graph window.
     for (const char* out : {"chart.png", "chart.bmp", "upper.PNG"}) {
         const QImage image(QString::fromStdString(dir.File(out).string()));
-        EXPECT_EQ(image.size(), QSize(798, 439)) << out;
+        EXPECT_EQ(image.size(), QSize(790, 411)) << out;
     }
     EXPECT_EQ(Text(dir.File("chart.bmp")).substr(0, 2), "BM");
 
     const std::vector<std::uint8_t> wmf = test::ReadBytes(dir.File("chart.wmf"));
     ASSERT_GT(wmf.size(), 40U);
     EXPECT_EQ(static_cast<std::uint32_t>(ReadLe32(wmf, 0)), 0x9AC6CDD7U);
-    EXPECT_EQ(ReadLe16(wmf, 10), 798);
-    EXPECT_EQ(ReadLe16(wmf, 12), 439);
+    EXPECT_EQ(ReadLe16(wmf, 10), 790);
+    EXPECT_EQ(ReadLe16(wmf, 12), 411);
     // An outside reader opens the metafile.
     const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
     ASSERT_FALSE(wmf2svg.isEmpty()) << "wmf2svg is missing: scripts/install-deps.sh installs it";
@@ -115,13 +116,13 @@ TEST_F(VolttoolImage, WritesEveryFormat) {
 
     const std::string svg = Text(dir.File("chart.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("width=\"798"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"790"), std::string::npos);
     EXPECT_NE(svg.find(kTitle), std::string::npos);
     EXPECT_NE(svg.find(">12.7<"), std::string::npos) << "the voltage scale's top";
 
     const std::string pdf = Text(dir.File("chart.pdf"));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    EXPECT_NE(pdf.find("/MediaBox [0 0 599.000000 329.000000]"), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 593.000000 308.000000]"), std::string::npos);
 
     ASSERT_EQ(Image("big.png", " --size 1920x1000").Status, 0);
     EXPECT_EQ(QImage(QString::fromStdString(dir.File("big.png").string())).size(),
@@ -135,13 +136,17 @@ TEST_F(VolttoolImage, PaintsWhatTheGraphWindowPaints) {
     std::string name = "volttool_image_test";
     char* argv[] = {name.data(), nullptr};
     QApplication application(argc, argv);
-    QImage window(798, 439, QImage::Format_RGB32);
+    QImage window;
     {
         Tmf monitor(dir.Path() / "");
+        monitor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
         ASSERT_TRUE(monitor.OpenRunFile(QString::fromStdString(dir.File("run.CGM").string())));
         TTMDIForm* form = monitor.ActiveForm();
         ASSERT_NE(form, nullptr);
         form->Model().JoinRefills();
+        // The default size is the chart of a new window, as it opens in the document area.
+        window = QImage(form->Chart().size(), QImage::Format_RGB32);
         QPainter painter(&window);
         form->Chart().Render(painter, window.size());
     }

@@ -22,6 +22,7 @@ using test::DrawnFill;
 using test::DrawnLine;
 using test::DrawnLines;
 using test::DrawnPolygon;
+using test::DrawnPolyline;
 using test::DrawnText;
 using test::RecordingCanvas;
 
@@ -226,6 +227,20 @@ TEST_F(ChartPainting, NoneOneAndTwoPoints) {
             << c.Name;
         EXPECT_EQ(canvas.Commands().size(), 3U) << c.Name << ":\n" << canvas.Listing();
     }
+}
+
+// A limit line is dotted: one polyline through the columns, so that the dots run on across
+// them, in every backend that draws the chart.
+TEST_F(ChartPainting, LimitLinesAreOneDottedPolylineAndCurvesStaySolid) {
+    Fill(SeriesKind::MaxLineVoltage, {500, 500, 500, 750});
+    Fill(SeriesKind::Voltage, {250, 750});
+    RecordingCanvas canvas;
+    PaintChartSeries(canvas, ChartFrame({800, 470}, model), model, kKindColors, cache);
+    const Color limit = KindColor(SeriesKind::MaxLineVoltage);
+    EXPECT_DRAWS(canvas, DrawnPolyline({{70, 240}, {290, 240}, {510, 240}, {730, 140}},
+                                       {limit, 1, PenStyle::Dotted}));
+    EXPECT_DRAWS(canvas, DrawnLines({{70, 340}, {290, 140}}, {KindColor(SeriesKind::Voltage)}));
+    EXPECT_EQ(canvas.Commands().size(), 2U) << canvas.Listing();
 }
 
 // The area's points may have been added in other colours (the table changed while recording):

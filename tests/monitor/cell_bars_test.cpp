@@ -61,8 +61,9 @@ TEST(CellBars, StepsLightUpToTheVoltage) {
         std::int16_t Position;
         int Lit;
     };
-    const Case cases[] = {{0, 0},    {9, 0},    {10, 1},   {420, 42},
-                          {499, 49}, {500, 50}, {600, 50}, {-20, 0}};
+    // A step lights once the voltage passes its lower edge.
+    const Case cases[] = {{0, 0},    {1, 1},    {10, 1},   {11, 2},   {420, 42},
+                          {421, 43}, {499, 50}, {500, 50}, {600, 50}, {-20, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(CellBarLookOf(c.Position, 84, ".").LitSteps, c.Lit) << c.Position;
     }
@@ -85,22 +86,40 @@ TEST(CellBars, EachZoneRunsItsGradientFromBottomToTop) {
     EXPECT_EQ(StepColors(98)[49], kCellHighBottom);
 }
 
+// For every battery type: a cell at its full-charge voltage shows no red, a cell one hundredth of
+// a volt above it shows red on top.
 TEST(CellBars, ACellAboveFullChargeShowsRed) {
-    CellBars bars;
-    bars.SetCellBarType(1);  // 4.20 V
-    CellVoltages cells{};
-    cells[0] = 420;
-    cells[1] = 430;
-    bars.SetCells(cells);
-    const auto looks = bars.Looks(".");
+    const auto red = [](Color c) { return c.R >= 0x80 && c.G == 0 && c.B == 0; };
     const auto top = [](const CellBarLook& look) {
         return look.StepColors[static_cast<std::size_t>(look.LitSteps - 1)];
     };
-    EXPECT_EQ(top(looks[0]), kCellTop);
-    EXPECT_EQ(top(looks[1]), kCellHighBottom);
-    EXPECT_EQ(looks[0].Tooltip, "4.20");
-    EXPECT_EQ(looks[1].Tooltip, "4.30");
-    EXPECT_EQ(looks[2].LitSteps, 0);
+    struct Case {
+        std::uint8_t Type;
+        std::int16_t Full;  // 1/100 V
+    };
+    const Case cases[] = {{1, 420}, {2, 360}, {3, 410}, {4, 490}, {5, 490}, {6, 490}};
+    for (const Case& c : cases) {
+        CellBars bars;
+        bars.SetCellBarType(c.Type);
+        ASSERT_EQ(FullChargeVoltage(c.Type), c.Full);
+        CellVoltages cells{};
+        cells[0] = c.Full;
+        cells[1] = static_cast<std::int16_t>(c.Full + 1);
+        cells[2] = static_cast<std::int16_t>(c.Full - 10);
+        bars.SetCells(cells);
+        const auto looks = bars.Looks(".");
+        EXPECT_FALSE(red(top(looks[0]))) << "type " << int{c.Type} << " at full charge";
+        EXPECT_TRUE(red(top(looks[1]))) << "type " << int{c.Type} << " above full charge";
+        EXPECT_FALSE(red(top(looks[2]))) << "type " << int{c.Type} << " below full charge";
+        EXPECT_EQ(looks[3].LitSteps, 0);
+    }
+    CellBars fresh;  // before any type: cell 1 at 84 %, the others at 90 %
+    CellVoltages cells{};
+    cells[0] = 421;
+    cells[1] = 421;
+    fresh.SetCells(cells);
+    EXPECT_TRUE(red(top(fresh.Looks(".")[0])));
+    EXPECT_FALSE(red(top(fresh.Looks(".")[1])));
 }
 
 }  // namespace

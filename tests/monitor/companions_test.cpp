@@ -325,32 +325,37 @@ class CompanionsTest : public QObject {
         QCOMPARE(Step(cells, "tp1", ColorProperty::Background), cellTitle);
     }
 
-    void aCellViewOpenedLateShowsWhatWasRecordedBeforeIt() {
+    // The cell view is fed by the pointer over a graph window only: recording leaves both
+    // columns alone, and the "Last" column follows the window under the pointer, also when the
+    // view is opened after the pointer moved.
+    void theLastColumnFollowsThePointerNotTheRecording() {
         auto window = Start();
         Report(window->Tracker(), 0, kCharge, 400);
-        window->Tracker().GrapMainTimerTimer();
-        QVERIFY(window->findChild<TIndividualF*>() == nullptr);
-        Action(*window, "mindividual").trigger();
-        auto& cells = Find<TIndividualF>(*window);
-        QCOMPARE(Find<QLabel>(cells, QStringLiteral("lv1")).text(), QStringLiteral("4.00 V"));
-        QVERIFY(Find<QLabel>(cells, QStringLiteral("cv1")).text().isEmpty());
-    }
-
-    void recordingShowsTheCurrentWindowsNewestCells() {
-        auto window = Start();
-        Report(window->Tracker(), 0, kCharge, 400);
+        Report(window->Tracker(), 1, kCharge, 380);
+        for (int tick = 0; tick < 3; ++tick) {
+            window->Tracker().GrapMainTimerTimer();
+        }
         Action(*window, "mindividual").trigger();
         TIndividualF& cells = Find<TIndividualF>(*window);
         auto& lv1 = Find<QLabel>(cells, QStringLiteral("lv1"));
-        QVERIFY(lv1.text().isEmpty());  // no sample yet
+        auto& cv1 = Find<QLabel>(cells, QStringLiteral("cv1"));
+        QVERIFY(lv1.text().isEmpty());
+        QVERIFY(cv1.text().isEmpty());
         window->Tracker().GrapMainTimerTimer();
-        QCOMPARE(lv1.text(), QStringLiteral("4.00 V"));
-        Report(window->Tracker(), 1, kCharge, 380);  // its window comes to the front
-        window->Tracker().GrapMainTimerTimer();
-        QCOMPARE(lv1.text(), QStringLiteral("3.80 V"));
+        QVERIFY(lv1.text().isEmpty());
+
+        const auto pointAt = [](TTMDIForm& form, int seconds) {
+            const PlotFrame frame = form.Chart().Frame();
+            QTest::mouseMove(&form.Chart(),
+                             {frame.Plot.Left + static_cast<int>(seconds * frame.XStep() + 0.5),
+                              frame.Plot.Top + frame.Plot.Height / 2});
+        };
+        pointAt(Form(*window, 1), 1);
+        QTRY_COMPARE(lv1.text(), QStringLiteral("3.80 V"));
+        QCOMPARE(cv1.text(), QStringLiteral("3.80 V"));
         window->DocumentArea().setActiveSubWindow(window->DocumentArea().subWindowList().at(0));
-        QCOMPARE(lv1.text(), QStringLiteral("4.00 V"));
-        QVERIFY(Find<QLabel>(cells, QStringLiteral("cv1")).text().isEmpty());
+        pointAt(Form(*window, 0), 2);
+        QTRY_COMPARE(lv1.text(), QStringLiteral("4.00 V"));
     }
 };
 

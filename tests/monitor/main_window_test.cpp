@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -18,8 +21,10 @@
 #include <fstream>
 #include <memory>
 
+#include "appearance/color_scheme.h"
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
+#include "graph/graph_window_layout.h"
 #include "graph/plot_frame.h"
 #include "link/frame_scanner.h"
 #include "link/rx_lamp.h"
@@ -349,6 +354,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(std::string(TitleText(form->Model().Document().Header))),
                  QStringLiteral("Pack 7"));
         QCOMPARE(form->Model().Document().Modified, kFlagOn);
+        // Only what a run file can store is taken, as it is typed: no '?' in its place.
+        window->btnTitleEditClick();
+        edit->selectAll();
+        for (const QChar c : QStringLiteral("Pack \u03a9 8 \u20ac\u00fc\u2713")) {
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &typed);
+        }
+        QCOMPARE(edit->text(), QStringLiteral("Pack  8 \u20ac\u00fc"));
+        QTest::keyClick(edit, Qt::Key_Escape);
         // The caption is not the title.
         QVERIFY(form->windowTitle().endsWith(QStringLiteral(" (>> Live <<)")));
     }
@@ -474,6 +488,106 @@ class MainWindowTest : public QObject {
         window->Tracker().ShowChannel2(true);
         QVERIFY(!fm4->isHidden());
         QVERIFY(!fm6->isHidden());
+    }
+
+    // New windows (two runs, the runs after a reconnect, runs opened from files) open wholly
+    // inside the document area; Cascade keeps each at least its minimum size; the Window menu
+    // lists them and activates the one picked.
+    void graphWindowsOpenInViewAndTheWindowMenuListsThem() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        QMdiArea& area = window->DocumentArea();
+        const auto allInside = [&area] {
+            const QRect view = area.viewport()->rect();
+            for (const QMdiSubWindow* sub : area.subWindowList()) {
+                if (!view.contains(sub->geometry())) {
+                    qWarning() << sub->windowTitle() << sub->geometry() << "outside" << view;
+                    return false;
+                }
+            }
+            return true;
+        };
+        Report(tracker, 0, kCharge);
+        Report(tracker, 1, kCharge);
+        tracker.GrapMainTimerTimer();
+        QCOMPARE(window->GraphWindowCount(), 2);
+        QVERIFY(allInside());
+        tracker.LinkLost();
+        Report(tracker, 0, kCharge);
+        Report(tracker, 1, kCharge);
+        tracker.GrapMainTimerTimer();
+        QCOMPARE(window->GraphWindowCount(), 4);
+        QVERIFY(allInside());
+        const QString path = QString::fromStdString(dir_->File("Data/run.CGM").string());
+        std::filesystem::create_directories(dir_->File("Data"));
+        QVERIFY(window->SaveRunFile(*FormAt(*window, 0), path));
+        QVERIFY(window->OpenRunFile(path));
+        QVERIFY(window->OpenRunFile(path));
+        QCOMPARE(window->GraphWindowCount(), 6);
+        QVERIFY(allInside());
+        // The newest is in front.
+        QCOMPARE(area.subWindowList(QMdiArea::StackingOrder).last(), area.subWindowList().last());
+        QCOMPARE(FormAt(*window, 0)->sizeHint(),
+                 QSize(kGraphWindowSize.Width, kGraphWindowSize.Height));
+
+        window->findChild<QAction*>(QStringLiteral("mcascade"))->trigger();
+        for (const QMdiSubWindow* sub : area.subWindowList()) {
+            QVERIFY2(sub->width() >= kGraphWindowMinimum.Width, qPrintable(sub->windowTitle()));
+            QVERIFY2(sub->height() >= kGraphWindowMinimum.Height, qPrintable(sub->windowTitle()));
+        }
+        QVERIFY(allInside());
+
+        // A window dragged partly out of the area can be scrolled back.
+        area.subWindowList().first()->move(area.viewport()->width() - 50, 0);
+        QTRY_VERIFY(area.horizontalScrollBar()->isVisible());
+
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+        QVERIFY(menu != nullptr);
+        const auto commands = menu->actions().size();
+        Q_EMIT menu->aboutToShow();
+        QList<QAction*> listed = menu->actions().mid(commands);
+        QCOMPARE(listed.size(), 7);  // a separator, then the six windows
+        QVERIFY(listed.front()->isSeparator());
+        QVERIFY(listed[1]->text().startsWith(QStringLiteral("&1 ")));
+        QVERIFY(listed[1]->text().endsWith(area.subWindowList()[0]->windowTitle()));
+        QVERIFY(listed[6]->isChecked());
+        listed[2]->trigger();
+        QCOMPARE(area.activeSubWindow(), area.subWindowList()[1]);
+        Q_EMIT menu->aboutToShow();  // listed again, not twice
+        listed = menu->actions().mid(commands);
+        QCOMPARE(listed.size(), 7);
+        QVERIFY(listed[2]->isChecked());
+        QVERIFY(!listed[6]->isChecked());
+    }
+
+    // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
+    void theOutlineLosesItsHighlightAtTheNextRepaintWithRunOff() {
+        auto window = Start();
+        QWidget& canvas = *window->findChild<QWidget*>(QStringLiteral("SCanvas"));
+        const QColor highlight = ToQColor(window->Colors().Get(kSelectChannel));
+        const QColor frame = ToQColor(window->Colors().Get(kGuageBackground));
+        QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), highlight);
+        window->Tracker().RunBtnMouseDown(MouseButton::Left, true);
+        window->Tracker().RunBtnMouseUp(MouseButton::Left);
+        QVERIFY(!window->Tracker().RunEnabled());
+        QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), frame);
+    }
+
+    // A modifier pressed alone is no key press: Ctrl+click on RUN leaves the cursor alone.
+    void aBareModifierDoesNotToggleTheCursor() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        TTMDIForm* form = FormAt(*window, 0);
+        const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
+        const bool before = cursorOn();
+        for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Meta}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &press);
+            QCOMPARE(cursorOn(), before);
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+        QCOMPARE(cursorOn(), !before);
     }
 };
 

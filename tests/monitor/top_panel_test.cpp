@@ -144,8 +144,16 @@ void TopPanelTest::colourTableReachesEveryNamedElement() {
                 QFAIL("the top panel has no bold or series step");
         }
     }
-    // glDuration lets its value panel show through.
+    // glDuration lets its value panel show through; all six boxes show the same sunken frame.
     QVERIFY(!Child(*panel_, "glDuration")->autoFillBackground());
+    const QImage time = Child(*panel_, "value5p")->grab().toImage();
+    for (const char* box : {"value1p", "value2p", "value3p", "value4p", "value6p"}) {
+        const QImage image = Child(*panel_, box)->grab().toImage();
+        QCOMPARE(image.pixelColor(0, image.height() / 2), time.pixelColor(0, time.height() / 2));
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() / 2),
+                 time.pixelColor(time.width() - 1, time.height() / 2));
+        QCOMPARE(image.pixelColor(image.width() / 2, 1), time.pixelColor(time.width() / 2, 1));
+    }
 
     // A trial colour stays on screen after the table changes, until the next apply.
     colors_.Set(volt::kGuageBackground, {1, 2, 3});

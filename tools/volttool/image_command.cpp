@@ -40,7 +40,7 @@
 namespace volt::tool {
 namespace {
 
-constexpr Size kDefaultSize{798, 439};  // the chart of a new graph window
+constexpr Size kDefaultSize{790, 411};  // the chart of a new 798 x 469 graph window
 constexpr int kMaxSide = 10000;         // pixels
 constexpr double kScreenDpi = 96.0;     // a chart pixel, as on the screen
 constexpr double kPointsPerInch = 72.0;

@@ -4,6 +4,8 @@
 // so the tables are the whole story of which entry paints what (main_colors.h, graph_colors.h,
 // cell_colors.h).
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace volt {
@@ -24,5 +26,18 @@ struct ColorAssignment {
     ColorProperty Property;
     int Entry;
 };
+
+// The entry a table paints the element's background with, if it does.
+[[nodiscard]] constexpr std::optional<int> BackgroundEntryOf(std::span<const ColorAssignment> table,
+                                                             std::string_view element) noexcept {
+    std::optional<int> entry;
+    for (const ColorAssignment& step : table) {
+        if (step.Element == element && (step.Property == ColorProperty::Background ||
+                                        step.Property == ColorProperty::GaugeFace)) {
+            entry = step.Entry;
+        }
+    }
+    return entry;
+}
 
 }  // namespace volt

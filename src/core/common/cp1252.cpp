@@ -77,6 +77,10 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 
 }  // namespace
 
+bool HasCp1252Byte(char32_t codePoint) noexcept {
+    return codePoint == U'?' || ByteForCodePoint(codePoint) != '?';
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());

@@ -12,6 +12,9 @@ namespace volt {
 // as their code points, so nothing read from a file is lost.
 [[nodiscard]] std::string Cp1252ToUtf8(std::string_view cp1252);
 
+// Whether Windows-1252 has a byte for the character (an editor refuses the others as typed).
+[[nodiscard]] bool HasCp1252Byte(char32_t codePoint) noexcept;
+
 // A character Windows-1252 lacks, or a malformed UTF-8 sequence, becomes '?'.
 [[nodiscard]] std::string Utf8ToCp1252(std::string_view utf8);
 

@@ -114,6 +114,30 @@ void FillAreaRun(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnS
     canvas.Lines(path);
 }
 
+// A dotted line's dots run on from one point to the next, so a limit line is one polyline
+// through each column's first, extreme and last pixels: the same pixels as its column lines,
+// with a pattern that does not start again in every column.
+void DottedRun(const PlotFrame& frame, std::span<const ColumnSpan> run, const Point* joinFrom,
+               std::vector<Point>& path) {
+    path.clear();
+    const auto add = [&path](Point p) {
+        if (path.empty() || path.back() != p) {
+            path.push_back(p);
+        }
+    };
+    if (joinFrom != nullptr) {
+        add(*joinFrom);
+    }
+    for (const ColumnSpan& span : run) {
+        const ColumnPixels c = PixelsOf(frame, span);
+        add({c.X, c.First});
+        const bool topFirst = c.First - c.Top <= c.Bottom - c.First;
+        add({c.X, topFirst ? c.Top : c.Bottom});
+        add({c.X, topFirst ? c.Bottom : c.Top});
+        add({c.X, c.Last});
+    }
+}
+
 // Runs of spans of one colour, in order, each with the last pixel of the run before it.
 template <typename DrawRun>
 void ForEachColourRun(const PlotFrame& frame, std::span<const ColumnSpan> spans,
@@ -183,6 +207,12 @@ void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& 
                          [&](std::span<const ColumnSpan> run, const Point* joinFrom, Color color) {
                              if (kind == SeriesKind::Capacity) {
                                  FillAreaRun(canvas, frame, run, joinFrom, color, cache.Path);
+                                 return;
+                             }
+                             if (IsLimitLine(kind)) {
+                                 DottedRun(frame, run, joinFrom, cache.Path);
+                                 canvas.SetPen({color, 1, PenStyle::Dotted});
+                                 canvas.Polyline(cache.Path);
                                  return;
                              }
                              cache.Path.clear();

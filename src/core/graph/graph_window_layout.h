@@ -11,7 +11,9 @@
 namespace volt {
 
 inline constexpr Size kGraphWindowSize{798, 469};  // pixels, a new window
-inline constexpr int kValueBarHeight = 30;         // pixels, ValueP
+// The smallest size at which the five readouts and a readable chart still show.
+inline constexpr Size kGraphWindowMinimum{584, 320};
+inline constexpr int kValueBarHeight = 30;  // pixels, ValueP
 
 // The five readouts of ValueP, left to right: caption and value label (ccTime ... ccTemperature).
 struct ValueBarField {

@@ -153,8 +153,8 @@ void PaintTimeLabel(Canvas& canvas, const PlotFrame& frame, int x, const std::st
 
 void PaintTimeLabels(Canvas& canvas, const PlotFrame& frame) {
     const Rect& plot = frame.Plot;
-    canvas.SetPen({kBlack});
-    canvas.SetFont({kScaleNumberPoints, FontUnit::Point, false, kBlack});
+    canvas.SetPen({kTimeLabelColor});
+    canvas.SetFont({kScaleNumberPoints, FontUnit::Point, false, kTimeLabelColor});
     PaintTimeLabel(canvas, frame, plot.Right(), TimeAt(frame, plot.Right()));
     PaintTimeLabel(canvas, frame, plot.Left, "00:00");
     // A narrow plot gives equal neighbours: only the first of a run of equal labels is drawn.
@@ -181,7 +181,7 @@ void PaintScales(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header
                  const ScaleColors& colors, char decimalSeparator) {
     const Rect& plot = frame.Plot;
     // The left and bottom edges are the chart's own axis lines.
-    canvas.SetPen({kBlack});
+    canvas.SetPen({kPlotEdgeColor});
     canvas.Line({plot.Left, plot.Top}, {plot.Right(), plot.Top});
     canvas.Line({plot.Right(), plot.Top}, {plot.Right(), plot.Bottom()});
     if (!frame.SeriesShown) {

@@ -37,6 +37,10 @@ inline constexpr int kScaleNumberRise = 7;    // pixels: a number stands this fa
 inline constexpr int kTimeTickLength = 4;     // pixels below Bottom
 inline constexpr int kTimeLabelDrop = 6;      // pixels: time labels start this far below Bottom
 inline constexpr int kTimeLabelShift = 12;    // pixels left of their tick
+// The design draws the time labels and the plot's top and right edges in black, whatever the
+// chart's background: the shipped colours keep that background light.
+inline constexpr Color kTimeLabelColor = kBlack;
+inline constexpr Color kPlotEdgeColor = kBlack;
 inline constexpr std::int32_t kAmpereHourFrom = 10000;  // mAh at the top row: "Ah" from here
 
 // The whole of ctAfterDraw but the cross-hair. decimalSeparator is the user's.

@@ -28,6 +28,12 @@ inline constexpr std::array<std::string_view, kSeriesKindCount> kSeriesTitles = 
     return static_cast<std::size_t>(kind);
 }
 
+// The three limit lines are drawn dotted, the curves and the area solid.
+[[nodiscard]] constexpr bool IsLimitLine(SeriesKind kind) noexcept {
+    return kind == SeriesKind::MaxLineVoltage || kind == SeriesKind::MaxLineCapacity ||
+           kind == SeriesKind::MaxLineTemp;
+}
+
 [[nodiscard]] constexpr std::string_view SeriesTitle(SeriesKind kind) noexcept {
     return kSeriesTitles[SeriesIndex(kind)];
 }

@@ -64,8 +64,9 @@ std::array<Color, kCellBarSteps> StepColors(int secondLevel) noexcept {
 
 CellBarLook CellBarLookOf(std::int16_t position, int secondLevel, std::string_view separator) {
     CellBarLook look;
-    // A step lights once the voltage reaches its top.
-    look.LitSteps = std::clamp(position / kUnitsPerStep, 0, kCellBarSteps);
+    // A step lights once the voltage passes its lower edge, so a cell a hundredth of a volt above
+    // its full-charge level already lights the first red step.
+    look.LitSteps = std::clamp((position + kUnitsPerStep - 1) / kUnitsPerStep, 0, kCellBarSteps);
     look.StepColors = StepColors(secondLevel);
     look.Tooltip = CellVoltageText(position, separator);
     return look;

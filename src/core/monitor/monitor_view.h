@@ -22,6 +22,9 @@ struct ChannelButtonLook {
     friend bool operator==(const ChannelButtonLook&, const ChannelButtonLook&) = default;
 };
 
+// The channel buttons' captions "1" and "2", on the selected and the other channel's colour.
+inline constexpr Color kChannelCaptionColor{0xFF, 0xFF, 0x00};  // yellow
+
 // The RUN button RunBtn.
 inline constexpr Color kRunOnFont{0, 0, 255};       // blue
 inline constexpr Color kRunOffFont{128, 128, 128};  // grey

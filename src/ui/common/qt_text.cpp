@@ -21,4 +21,13 @@ char LocaleDecimalSeparator() {
     return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
 }
 
+QValidator::State Cp1252Validator::validate(QString& input, int& /*position*/) const {
+    for (const char32_t c : input.toUcs4()) {
+        if (!HasCp1252Byte(c)) {
+            return Invalid;
+        }
+    }
+    return Acceptable;
+}
+
 }  // namespace volt

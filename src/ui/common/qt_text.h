@@ -3,6 +3,7 @@
 // separator for the numbers the core formats.
 
 #include <QString>
+#include <QValidator>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,14 @@ namespace volt {
 
 [[nodiscard]] QString Cp1252ToQString(std::string_view cp1252);
 [[nodiscard]] std::string QStringToCp1252(const QString& text);
+
+// Accepts only text that Windows-1252 can store, so that an editor refuses a character as it is
+// typed or pasted instead of it turning into '?' on the way into a run file.
+class Cp1252Validator final : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
 
 // The user's decimal separator, where the program's numbers have one character for it.
 [[nodiscard]] char LocaleDecimalSeparator();

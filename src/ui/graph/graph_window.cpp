@@ -16,6 +16,7 @@
 #include "appearance/cell_view.h"
 #include "appearance/color_scheme.h"
 #include "appearance/graph_colors.h"
+#include "appearance/text_backdrops.h"
 #include "graph/graph_window_layout.h"
 #include "graph/opened_run.h"
 #include "graph/scale_mapping.h"
@@ -179,6 +180,7 @@ void TTMDIForm::CreateTitleEditor() {
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setGeometry((kTitleEditorSize.Width - 225) / 2, 40, 225, 24);
     TitleEdit->setMaxLength(kTitleMaxTyped);
+    TitleEdit->setValidator(new Cp1252Validator(TitleEdit));
     TitleEdit->installEventFilter(this);
 
     btnTitleCancel = new QPushButton(QStringLiteral("Cancel"), TitleEditP);
@@ -224,9 +226,6 @@ void TTMDIForm::SetTitle(std::string_view cp1252Title) {
 bool TTMDIForm::AppendSample(std::uint8_t mode, const SampleReading& reading) {
     const bool taken = volt::AppendSample(model_, *this, mode, reading);
     ct->RequestUpdate();
-    if (taken) {
-        ShowNewestCells();
-    }
     return taken;
 }
 
@@ -252,7 +251,6 @@ void TTMDIForm::BringToFront() {
 
 void TTMDIForm::FormActivate() {
     host_.GraphWindowActivated(*this);
-    ShowNewestCells();
 }
 
 std::uint8_t TTMDIForm::BatteryType() const {
@@ -356,6 +354,14 @@ void TTMDIForm::RefillsInstalled() {
     ct->RequestUpdate();
 }
 
+QSize TTMDIForm::sizeHint() const {
+    return {kGraphWindowSize.Width, kGraphWindowSize.Height};
+}
+
+QSize TTMDIForm::minimumSizeHint() const {
+    return {kGraphWindowMinimum.Width, kGraphWindowMinimum.Height};
+}
+
 void TTMDIForm::ApplyGraphColors() {
     ApplyColorAssignments(*this, kGraphColorAssignments, colors_,
                           [this](const ColorAssignment& step, QWidget* element, Color color) {
@@ -371,24 +377,9 @@ void TTMDIForm::ApplyGraphColors() {
                               }
                               return false;
                           });
-    // The captions stand on the gauge area as the main window's titles do.
     for (QLabel* caption : captions_) {
-        SetTextColor(*caption, ToQColor(colors_.Get(kGuageTitleFont)));
+        SetTextColor(*caption, ToQColor(colors_.Get(kReadoutCaptionText.Ink)));
     }
-}
-
-void TTMDIForm::ShowNewestCells() {
-    const SampleRecord* newest = model_.Document().ListTail;
-    if (newest == nullptr || newest == model_.Document().ListHead) {
-        return;
-    }
-    // The window the main window's commands follow is the one whose cells the view shows.
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (frame == nullptr || frame->mdiArea() == nullptr ||
-        frame->mdiArea()->currentSubWindow() != frame) {
-        return;
-    }
-    host_.CursorReadoutTarget().ShowLastCells(newest->Cells);
 }
 
 void TTMDIForm::closeEvent(QCloseEvent* event) {

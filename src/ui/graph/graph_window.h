@@ -75,6 +75,11 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     // shown by the loaded flags, limit buttons set.
     void FinishOpenedRun();
 
+    // A new window's size, and the least at which its readouts and chart stay usable: Cascade
+    // and the document area keep every window at least that large.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -90,9 +95,6 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     void btnTitleEditOKClick();
     void btnTitleCancelClick();
     void RefillsInstalled();
-    // The cells of the newest sample to the cell view's "Last" column, while this window is the
-    // current one.
-    void ShowNewestCells();
 
     // The painted scales and the measuring cursor (graph_window_cursor.cpp).
     void ConnectChart();

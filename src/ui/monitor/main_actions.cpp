@@ -10,6 +10,7 @@
 
 #include "graph/view_commands.h"
 #include "ui/graph/graph_window.h"
+#include "ui/monitor/document_area.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/toolbar_icons.h"
 
@@ -147,10 +148,12 @@ void Tmf::CreateMenus() {
     edit->addSeparator();
     edit->addAction(mtitle);
     QMenu* window = menuBar()->addMenu(QStringLiteral("Window"));
+    window->setObjectName(QStringLiteral("WindowMenu"));
     window->addAction(mcascade);
     window->addAction(mtile);
     window->addSeparator();
     window->addAction(mindividual);
+    new WindowListMenu(*mdi_, *window);
     QMenu* graph = menuBar()->addMenu(QStringLiteral("Graph"));
     graph->addAction(mvoltage);
     graph->addAction(mcurrent);
@@ -219,7 +222,7 @@ void Tmf::RunView(ViewCommand command) {
 
 void Tmf::btnCascadeClick() {
     if (GraphWindowCount() > 0) {
-        mdi_->cascadeSubWindows();
+        CascadeSubWindows(*mdi_);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "ui/common/widget_colors.h"
 #include "ui/graph/graph_window.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/document_area.h"
 #include "ui/monitor/sleep_inhibitor.h"
 #include "ui/monitor/top_panel.h"
 
@@ -75,6 +76,9 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(Qt::white);
+    // A window dragged partly out of the area can always be scrolled back into view.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
 
@@ -108,6 +112,10 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     });
 
     connect(top_, &TopPanel::ColorDialogRequested, this, &Tmf::SCanvasDblClick);
+    // FormPaint: a repaint of the window draws the outline as the switch and channel stand.
+    top_->FollowOutlineState([this] {
+        return std::pair{tracker_.RunEnabled(), tracker_.SelectedChannel()};
+    });
 
     FormCreate();
     cursorReadout_->SetCellView(&IndividualCells());
@@ -216,8 +224,13 @@ void Tmf::SelectChannelClick(int channel) {
 }
 
 void Tmf::keyPressEvent(QKeyEvent* event) {
-    // FormKeyDown: any key that reaches the main window toggles the active window's cursor.
-    if (ActiveForm() != nullptr) {
+    // FormKeyDown: any key that reaches the main window toggles the active window's cursor. A
+    // modifier pressed alone is not a key of its own: Ctrl+click on RUN must not flip the cursor.
+    const int key = event->key();
+    const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift ||
+                               key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr ||
+                               key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+    if (!modifierAlone && ActiveForm() != nullptr) {
         RunView(ViewCommand::Cursor);
     }
     QMainWindow::keyPressEvent(event);
@@ -278,8 +291,7 @@ GraphWindowOps* Tmf::CreateGraphWindow() {
     auto* form = new TTMDIForm(*this, colors_, limits_);
     QMdiSubWindow* sub = mdi_->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->resize(form->size());
-    sub->show();
+    PlaceNewSubWindow(*mdi_, *sub);
     return form;
 }
 

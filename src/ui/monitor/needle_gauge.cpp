@@ -9,6 +9,7 @@
 #include <numbers>
 #include <utility>
 
+#include "appearance/contrast.h"
 #include "monitor/dial_geometry.h"
 #include "ui/common/qt_color.h"
 
@@ -22,7 +23,6 @@ constexpr double kMinorTickLength = 4;  //
 constexpr double kNumberRoom = 20;      // widest tick number before the font shrinks
 constexpr double kNumberPixels = 9;
 constexpr double kCaptionPixels = 10;
-const QColor kInk{0x10, 0x10, 0x10};
 const QColor kNeedle{0xB0, 0x00, 0x00};
 
 QPointF ToQPoint(DialPoint p) {
@@ -43,7 +43,8 @@ void PaintBand(QPainter& painter, const DialGeometry& dial, double from, double 
                     static_cast<int>(std::lround(span * 16)));
 }
 
-void PaintTicks(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+void PaintTicks(QPainter& painter, const DialGeometry& dial, const GaugeLook& look,
+                const QColor& ink) {
     if (look.MainTicks <= 0) {
         return;
     }
@@ -52,13 +53,14 @@ void PaintTicks(QPainter& painter, const DialGeometry& dial, const GaugeLook& lo
         const bool main = i % (look.MinorTicks + 1) == 0;
         const double fraction = static_cast<double>(i) / steps;
         const double length = main ? kMainTickLength : kMinorTickLength;
-        painter.setPen(QPen(kInk, main ? 1.2 : 0.7, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(ink, main ? 1.2 : 0.7, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(ToQPoint(PointOnDial(dial, fraction, dial.Radius)),
                          ToQPoint(PointOnDial(dial, fraction, dial.Radius - length)));
     }
 }
 
-void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& look,
+                  const QColor& ink) {
     if (!look.ShowNumbers || look.Numbers.size() < 2) {
         return;
     }
@@ -91,7 +93,7 @@ void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& 
         sizes = measure(font);
     }
     painter.setFont(font);
-    painter.setPen(kInk);
+    painter.setPen(ink);
     const double last = static_cast<double>(texts.size() - 1);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QSizeF size = sizes[i];
@@ -106,7 +108,8 @@ void PaintNumbers(QPainter& painter, const DialGeometry& dial, const GaugeLook& 
     }
 }
 
-void PaintCaption(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+void PaintCaption(QPainter& painter, const DialGeometry& dial, const GaugeLook& look,
+                  const QColor& ink) {
     if (look.Caption.empty()) {
         return;
     }
@@ -114,17 +117,18 @@ void PaintCaption(QPainter& painter, const DialGeometry& dial, const GaugeLook& 
     font.setPixelSize(static_cast<int>(kCaptionPixels));
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(kInk);
+    painter.setPen(ink);
     const QRectF box(dial.Caption.X - 20, dial.Caption.Y - 7, 40, 14);
     painter.drawText(box, Qt::AlignCenter, QString::fromStdString(look.Caption));
 }
 
-void PaintNeedle(QPainter& painter, const DialGeometry& dial, const GaugeLook& look) {
+void PaintNeedle(QPainter& painter, const DialGeometry& dial, const GaugeLook& look,
+                 const QColor& ink) {
     const double fraction = DialFraction(look.Needle, look.Scale);
     painter.setPen(QPen(kNeedle, 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(ToQPoint(dial.Centre), ToQPoint(PointOnDial(dial, fraction, dial.Radius - 2)));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kInk);
+    painter.setBrush(ink);
     painter.drawEllipse(ToQPoint(dial.Centre), 3.0, 3.0);
 }
 
@@ -145,6 +149,7 @@ void NeedleGauge::SetFaceColor(const QColor& color) {
         return;
     }
     face_ = color;
+    ink_ = ToQColor(ReadableInkOn(FromQColor(color)));
     update();
 }
 
@@ -170,10 +175,10 @@ void NeedleGauge::paintEvent(QPaintEvent* /*event*/) {
     PaintBand(painter, dial, 0, lower, ToQColor(look_.MinimumColor));
     PaintBand(painter, dial, lower, upper, ToQColor(look_.MiddleColor));
     PaintBand(painter, dial, upper, 1, ToQColor(look_.MaximumColor));
-    PaintTicks(painter, dial, look_);
-    PaintNumbers(painter, dial, look_);
-    PaintCaption(painter, dial, look_);
-    PaintNeedle(painter, dial, look_);
+    PaintTicks(painter, dial, look_, ink_);
+    PaintNumbers(painter, dial, look_, ink_);
+    PaintCaption(painter, dial, look_, ink_);
+    PaintNeedle(painter, dial, look_, ink_);
 }
 
 }  // namespace volt

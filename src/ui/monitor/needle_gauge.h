@@ -18,8 +18,10 @@ class NeedleGauge final : public QWidget {
     void SetLook(GaugeLook look);
     [[nodiscard]] const GaugeLook& Look() const noexcept { return look_; }
 
+    // The ticks, numbers and caption take black or white, whichever reads on the face.
     void SetFaceColor(const QColor& color);
     [[nodiscard]] QColor FaceColor() const { return face_; }
+    [[nodiscard]] QColor InkColor() const { return ink_; }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -29,6 +31,7 @@ class NeedleGauge final : public QWidget {
   private:
     GaugeLook look_;
     QColor face_{0xC0, 0xC0, 0xC0};
+    QColor ink_{Qt::black};
 };
 
 }  // namespace volt

@@ -18,7 +18,15 @@ void OutlineCanvas::SetOutline(ChannelOutlineLook look) {
     update();
 }
 
+void OutlineCanvas::SetSource(std::function<ChannelOutlineLook()> source) {
+    source_ = std::move(source);
+    update();
+}
+
 void OutlineCanvas::paintEvent(QPaintEvent* /*event*/) {
+    if (source_) {
+        look_ = source_();
+    }
     QPainter painter(this);
     // The outline's points are pixels of the canvas at its design size.
     painter.scale(width() / static_cast<double>(kCanvasGroup.Bounds.Width),

@@ -4,6 +4,7 @@
 // strip's colour shows around the lines.
 
 #include <QWidget>
+#include <functional>
 
 #include "monitor/channel_outline.h"
 
@@ -19,6 +20,9 @@ class OutlineCanvas final : public QWidget {
 
     void SetOutline(ChannelOutlineLook look);
     [[nodiscard]] const ChannelOutlineLook& Outline() const noexcept { return look_; }
+    // Every drawing of the outline asks the source for it first, so a repaint shows the RUN
+    // switch and the channel as they are now, as a channel selection does.
+    void SetSource(std::function<ChannelOutlineLook()> source);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,6 +30,7 @@ class OutlineCanvas final : public QWidget {
   private:
     const ColorScheme& colors_;
     ChannelOutlineLook look_;
+    std::function<ChannelOutlineLook()> source_;
 };
 
 }  // namespace volt

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include "appearance/color_scheme.h"
+#include "appearance/contrast.h"
 #include "appearance/main_colors.h"
 #include "monitor/channel_outline.h"
 #include "monitor/run_tracker.h"
@@ -26,7 +27,6 @@ namespace {
 
 // Colours of the elements the scheme does not paint.
 const QColor kSilver = ToQColor(kStatusSilver);
-const QColor kChannelCaption{0xFF, 0xFF, 0x00};  // yellow
 
 constexpr int kStatusPixels = 12;
 constexpr int kBatteryPixels = 11;
@@ -51,7 +51,7 @@ void SetBevel(QLabel& label, bool lowered) {
 
 QLabel* MakeChannelButton(QWidget& parent, std::string_view name, const PanelGroup& group) {
     QLabel* button = MakeTextBox(parent, name, ContentRect(group), kChannelPixels);
-    SetTextColor(*button, kChannelCaption);
+    SetTextColor(*button, ToQColor(kChannelCaptionColor));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -147,8 +147,12 @@ void TopPanel::BuildGauges() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         const Rect panelRect = ValuePanelRect(size);
         PlaceAt(*panel, panelRect);
-        valueLabels_[i] =
-            MakeTextBox(*panel, g.Label, {0, 0, panelRect.Width, panelRect.Height}, kValuePixels);
+        // Inside the panel's sunken frame, so that all six boxes show the same frame whether
+        // their label fills its background (five) or lets the panel show through (the time).
+        const int edge = panel->frameWidth();
+        valueLabels_[i] = MakeTextBox(
+            *panel, g.Label, {edge, edge, panelRect.Width - 2 * edge, panelRect.Height - 2 * edge},
+            kValuePixels);
     }
 }
 
@@ -165,6 +169,7 @@ void TopPanel::BuildCells() {
         number->setFont(small);
         number->setAlignment(Qt::AlignCenter);
         PlaceAt(*number, CellNumberRect(i));
+        cellGroupTexts_.push_back(number);
     }
     QFont marks = font();
     marks.setPixelSize(kScaleMarkPixels);
@@ -173,6 +178,7 @@ void TopPanel::BuildCells() {
         text->setFont(marks);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         PlaceAt(*text, mark.Bounds);
+        cellGroupTexts_.push_back(text);
     }
     ShowBars(readout_.CellLooks());
 }
@@ -278,6 +284,13 @@ void TopPanel::ShowChannel2(bool visible) {
     fm6_->setVisible(visible);
 }
 
+void TopPanel::FollowOutlineState(std::function<std::pair<bool, int>()> state) {
+    canvas_->SetSource([state = std::move(state)] {
+        const auto [runEnabled, selectedChannel] = state();
+        return ChannelOutline(runEnabled, selectedChannel);
+    });
+}
+
 void TopPanel::PaintChannelOutline(bool runEnabled, int selectedChannel) {
     canvas_->SetOutline(ChannelOutline(runEnabled, selectedChannel));
 }
@@ -316,6 +329,13 @@ void TopPanel::ApplyMainColors() {
                               }
                               return false;
                           });
+    // The cell group's numbers stand on its frame, whatever colour the user gave it.
+    if (const auto face = BackgroundEntryOf(kMainColorAssignments, kCellGroup.Name)) {
+        const QColor ink = ToQColor(ReadableInkOn(colors_.Get(*face)));
+        for (QLabel* text : cellGroupTexts_) {
+            SetTextColor(*text, ink);
+        }
+    }
 }
 
 bool TopPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/battery_type_names.h"
 #include "common/color.h"
@@ -57,6 +60,8 @@ class TopPanel final : public QWidget {
     void ShowChannel2(bool visible);
     // Remembers the state and has SCanvas repaint the outline.
     void PaintChannelOutline(bool runEnabled, int selectedChannel);
+    // The RUN switch and the selected channel as they are, read at every drawing of the outline.
+    void FollowOutlineState(std::function<std::pair<bool, int>()> state);
     // kLinkOn or kLinkOff.
     void SetLinkLamp(int colorEntry);
     void SetRxLed(Color color);
@@ -105,6 +110,7 @@ class TopPanel final : public QWidget {
     std::array<NeedleGauge*, kGaugeGroups.size()> gauges_{};  // in kGaugeGroups order
     std::array<QLabel*, kGaugeGroups.size()> valueLabels_{};
     std::array<LevelBar*, kCellCount> cellBars_{};
+    std::vector<QLabel*> cellGroupTexts_;  // cell numbers and scale marks, inked by the face
 };
 
 }  // namespace volt

@@ -1,0 +1,31 @@
+#pragma once
+// The main window's document area as the graph windows need it: a new window opens wholly in
+// view and in front, Cascade keeps every window at a usable size, and the Window menu lists the
+// open windows below its commands (monitor/graph_window_placement decides the geometry).
+
+#include <QObject>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace volt {
+
+void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window);
+void CascadeSubWindows(QMdiArea& area);
+
+// Keeps the open windows listed at the end of a menu, from `menu`'s last command on: their
+// captions, a check on the active one; picking one activates it.
+class WindowListMenu : public QObject {
+  public:
+    WindowListMenu(QMdiArea& area, QMenu& menu);
+
+  private:
+    void Refresh();
+
+    QMdiArea& area_;
+    QMenu& menu_;
+    int commands_;  // the menu's own actions, which stay
+};
+
+}  // namespace volt
