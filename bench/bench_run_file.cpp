@@ -72,6 +72,26 @@ void BM_ReadRunFileFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRunFileFromDisk)->Unit(benchmark::kMillisecond);
 
+// A 2 GB file that starts as a full run, the rest a hole: opened as the Open command opens it,
+// it costs what a full run costs, not what its size says.
+void BM_ReadHugeSparseRunFile(benchmark::State& state) {
+    const auto folder = BenchFolder();
+    auto document = FullRun();
+    const auto file = folder / "huge.CGM";
+    std::error_code ec;
+    if (WriteRunFile(*document, file)) {
+        state.SkipWithError("cannot write the run file");
+        return;
+    }
+    std::filesystem::resize_file(file, 2ULL << 30U, ec);
+    for (auto _ : state) {
+        RunFileRead read = ReadRunFile(file);
+        benchmark::DoNotOptimize(read.Report.SamplesLoaded);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadHugeSparseRunFile)->Unit(benchmark::kMillisecond);
+
 void BM_BuildRunFileImage(benchmark::State& state) {
     const auto document = FullRun();
     for (auto _ : state) {

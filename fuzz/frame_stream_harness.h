@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/battery_type_names.h"
 #include "link/frame_scanner.h"
@@ -129,7 +130,13 @@ inline StreamResult RunFrameStream(std::span<const std::uint8_t> data) {
     FrameDecoder* decoder = nullptr;
     CheckingSink sink(decoder);
     BatteryTypeNames names;
-    FrameDecoder realDecoder(sink, names, "/nonexistent-volt-dir/");
+    // The names come from memory: a length change costs no file look-up.
+    FrameDecoder realDecoder(sink, names, [](BatteryTypeNames& loaded, const char* namesFile) {
+        ParseBatteryTypeNames(loaded,
+                              namesFile == std::string_view(FrameDecoder::kTwoChannelNamesFile)
+                                  ? "\nLiPo\nLiFe\nLiIo\nNiMh\nNiCd\nPb\n"
+                                  : "\nLiPo\nNiMh\n");
+    });
     realDecoder.SetOldLayoutEnabled(oldLayout);
     decoder = &realDecoder;
     std::int32_t rxLed = 0;

@@ -7,10 +7,11 @@
 #include "ui/common/window_title_server.h"
 #include "ui/link/com_port_form.h"
 #include "ui/monitor/main_window.h"
+#include "ui/monitor/voltdesk_application.h"
 
 int main(int argc, char* argv[]) {
     volt::StartupWarmUp warmUp;
-    QApplication app(argc, argv);
+    volt::VoltdeskApplication app(argc, argv);
     const auto warmedUp = warmUp.ContinueWithApplication();
     // Another copy answers on the title's socket: this one ends without a word.
     volt::WindowTitleServer instance;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appearance/color_grids.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 
 namespace volt {
@@ -144,13 +145,15 @@ TEST(ColorGrids, OkThatCannotWriteTheFileStillRepaintsAndKeepsTheOldFile) {
     test::TempDir dir;
     const auto path = dir.File("UserColor.dat");
     test::WriteFile(path, std::string(160, '\x11'));
-    std::filesystem::create_directories(dir.File("UserColor.dat.tmp~") / "x");
     ColorScheme scheme;
     ColorGrids grids(scheme);
     static_cast<void>(grids.Pick(ColorGrid::Left, kGuageArea, {9, 8, 7}));
     PaintLog log(scheme);
 
-    EXPECT_NE(SaveColorGrids(grids, scheme, path, log), std::nullopt);
+    {
+        const test::RefusedWrites refused;
+        EXPECT_NE(SaveColorGrids(grids, scheme, path, log), std::nullopt);
+    }
     EXPECT_EQ(test::ReadBytes(path), std::vector<std::uint8_t>(160, 0x11));
     EXPECT_EQ(scheme.Get(kGuageArea), (Color{9, 8, 7}));
     EXPECT_EQ(log.Calls.size(), 1U);

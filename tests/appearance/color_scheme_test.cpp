@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appearance/color_scheme.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 
 namespace volt {
@@ -77,10 +78,10 @@ TEST(ColorScheme, MissingOrUnreadableFileLeavesTheTable) {
     ColorScheme scheme;
     EXPECT_FALSE(LoadUserColors(scheme, dir.File("UserColor.dat")));
     EXPECT_EQ(scheme.Get(kLinkOn), kBlack);
-    // Exists but holds no readable bytes.
+    // A folder of the name is no colour file: missing, as above.
     std::filesystem::create_directory(dir.File("folder.dat"));
     FillScheme(scheme);
-    EXPECT_TRUE(LoadUserColors(scheme, dir.File("folder.dat")));
+    EXPECT_FALSE(LoadUserColors(scheme, dir.File("folder.dat")));
     EXPECT_EQ(scheme.Word(kLinkOn), 0x00AAAAAAu + kLinkOn);
 }
 
@@ -108,10 +109,11 @@ TEST(ColorScheme, FailedSaveKeepsTheOldFileWhole) {
     const auto path = dir.File("UserColor.dat");
     const std::string old = FileOf(160);
     test::WriteFile(path, old);
-    // A non-empty directory where the temporary file would go fails the write, also for root.
-    std::filesystem::create_directories(dir.File("UserColor.dat.tmp~") / "x");
     ColorScheme scheme;
-    const auto error = SaveUserColors(scheme, path);
+    const auto error = [&] {
+        const test::RefusedWrites refused;
+        return SaveUserColors(scheme, path);
+    }();
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("UserColor.dat"), std::string::npos) << *error;
     EXPECT_EQ(test::ReadBytes(path), std::vector<std::uint8_t>(old.begin(), old.end()));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <string>
@@ -78,6 +79,25 @@ TEST(VolttoolCsv, ExportsARunFile) {
     const std::string first = run.Out.substr(0, run.Out.find("\r\n"));
     ASSERT_EQ(first.size(), std::string("Pack, 3S \xC2\xB0, yy-mm-dd hh:nn, ").size()) << first;
     EXPECT_EQ(first.substr(first.size() - 5, 1), ":") << first;
+}
+
+// A 2 GB file that starts as a run file is read only as far as a full run goes: the export works
+// within a quarter of a gigabyte of address space.
+TEST(VolttoolCsv, AHugeSparseRunFileIsReadOnlyAsFarAsAFullRun) {
+    test::TempDir dir;
+    SaveRun(dir.File("huge.CGM"), 1);
+    std::filesystem::resize_file(dir.File("huge.CGM"), 2ULL << 30U);
+    SaveRun(dir.File("run.CGM"), 1);
+    const std::string env = std::string("SOURCE_DATE_EPOCH=") + kFixedMoment + " LC_ALL=C TZ=UTC";
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &old), 0);
+    rlimit narrow = old;
+    narrow.rlim_cur = 256ULL << 20U;  // the program started below inherits it
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &narrow), 0);
+    const RunResult huge = RunVolttool(dir, env, "csv " + Quoted(dir.File("huge.CGM")));
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &old), 0);
+    EXPECT_EQ(huge.Status, 0) << huge.Err;
+    EXPECT_EQ(huge.Out, RunVolttool(dir, env, "csv " + Quoted(dir.File("run.CGM"))).Out);
 }
 
 TEST(VolttoolCsv, FailuresWriteNothing) {

@@ -8,6 +8,7 @@
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 
 namespace volt {
@@ -181,11 +182,11 @@ TEST(CsvExport, SaveTextReplacesTheFileOrLeavesItUntouched) {
     const auto bytes = test::ReadBytes(dir.File("run.CSV"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\r\nsecond\r\n");
 
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(dir.File("run.CSV.tmp~"));
-    std::filesystem::create_directory(dir.File("run.CSV.tmp~") / "keep");
     buffer.AddClosingLines("third");
-    const auto error = buffer.SaveText(dir.File("run.CSV"));
+    const auto error = [&] {
+        const test::RefusedWrites refused;
+        return buffer.SaveText(dir.File("run.CSV"));
+    }();
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("run.CSV"), std::string::npos) << *error;
     EXPECT_EQ(test::ReadBytes(dir.File("run.CSV")), bytes);

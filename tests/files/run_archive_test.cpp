@@ -1,5 +1,6 @@
 // The start-up recovery of journals left behind by a program that died during a run: each
-// becomes a run file in Data/Runs, whatever damage it carries, and is removed.
+// becomes a run file in Data/Runs, whatever damage it carries, and is removed; one that cannot
+// be read whole is kept in Data/Journal/Damaged instead.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/battery_type_names.h"
+#include "common/regular_file.h"
 #include "files/run_archive.h"
 #include "files/run_file.h"
 #include "files/run_journal.h"
@@ -100,8 +102,88 @@ TEST(RecoverJournals, EachReadableJournalBecomesARunFileAndIsRemoved) {
     const RunFileRead reread = ReadRunFile(recovery.Runs[1].RunFile);
     EXPECT_EQ(reread.Report.SamplesLoaded, 6);
 
-    // Only the file that is no journal is left.
-    EXPECT_EQ(FilesIn(archive.Journals), std::vector<fs::path>{archive.Journals / "notes.txt"});
+    // Only the file that is no journal is left, and the garbage, set aside.
+    EXPECT_EQ(FilesIn(archive.Journals),
+              (std::vector<fs::path>{DamagedJournalsOf(archive), archive.Journals / "notes.txt"}));
+    EXPECT_EQ(recovery.SetAside,
+              std::vector<fs::path>{DamagedJournalsOf(archive) / "garbage.journal"});
+}
+
+TEST(RecoverJournals, AJournalThatCannotBeReadWholeIsSetAsideWithWhatItHeldRecovered) {
+    const JournaledRun run(6);
+    const std::size_t sampleAt = run.Journal.size() - 2 * kJournalSampleRecordBytes;
+    std::vector<std::uint8_t> newer = run.Journal;
+    newer[7] = '2';  // "VOLTJRN2": a format this program does not know
+    std::vector<std::uint8_t> crc = run.Journal;
+    crc[sampleAt + 10] ^= 0xFF;  // the fifth sample damaged, the sixth whole behind it
+    std::vector<std::uint8_t> outOfTurn = run.Journal;
+    outOfTurn.erase(outOfTurn.begin() + static_cast<std::ptrdiff_t>(sampleAt),
+                    outOfTurn.begin() + static_cast<std::ptrdiff_t>(sampleAt) +
+                        static_cast<std::ptrdiff_t>(kJournalSampleRecordBytes));
+    std::vector<std::uint8_t> trailing = run.Journal;
+    trailing.insert(trailing.end(), 60, 0);  // a whole record's length of zeros
+    std::vector<std::uint8_t> cut = run.Journal;
+    cut.resize(cut.size() - 3);
+    struct Case {
+        const char* What;
+        std::vector<std::uint8_t> Bytes;
+        int Samples;  // recovered; 0: no run file
+        bool SetAside;
+    };
+    const Case cases[] = {
+        {"whole", run.Journal, 6, false},
+        {"cut in its last record", cut, 5, false},
+        {"cut in the preamble", {'V', 'O', 'L'}, 0, false},
+        {"empty", {}, 0, false},
+        {"unknown preamble", newer, 0, true},
+        {"garbage", std::vector<std::uint8_t>(300, 0xA5), 0, true},
+        {"a record failing its CRC in the middle", crc, 4, true},
+        {"a sample out of turn", outOfTurn, 4, true},
+        {"zeros behind the last record", trailing, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::TempDir dir;
+        const RunArchive archive = RunArchiveOf(dir.Path());
+        fs::create_directories(archive.Journals);
+        Write(archive.Journals / "CH1_x.journal", c.Bytes);
+        const JournalRecovery recovery = RecoverJournals(archive, BatteryTypeNames{});
+        EXPECT_TRUE(recovery.Errors.empty());
+        ASSERT_EQ(recovery.Runs.size(), c.Samples > 0 ? 1U : 0U);
+        if (c.Samples > 0) {
+            EXPECT_EQ(recovery.Runs[0].Samples, c.Samples);
+        }
+        EXPECT_FALSE(fs::exists(archive.Journals / "CH1_x.journal"));
+        const fs::path kept = DamagedJournalsOf(archive) / "CH1_x.journal";
+        if (c.SetAside) {
+            EXPECT_EQ(recovery.SetAside, std::vector<fs::path>{kept});
+            EXPECT_EQ(test::ReadBytes(kept), c.Bytes);  // every byte kept
+            EXPECT_EQ(SetAsideText(archive, recovery), "A damaged run journal was set aside in \"" +
+                                                           DamagedJournalsOf(archive).string() +
+                                                           "\".");
+        } else {
+            EXPECT_TRUE(recovery.SetAside.empty());
+            EXPECT_FALSE(fs::exists(kept));
+            EXPECT_EQ(SetAsideText(archive, recovery), std::nullopt);
+        }
+    }
+}
+
+TEST(RecoverJournals, AJournalLockedByAnotherProgramIsLeftAlone) {
+    test::TempDir dir;
+    const RunArchive archive = RunArchiveOf(dir.Path());
+    fs::create_directories(archive.Journals);
+    const JournaledRun run(3);
+    Write(archive.Journals / "CH1.journal", run.Journal);
+    std::optional<RegularFile> live = RegularFile::Open(archive.Journals / "CH1.journal");
+    ASSERT_TRUE(live && live->TryLock());
+    const JournalRecovery whileLive = RecoverJournals(archive, BatteryTypeNames{});
+    EXPECT_TRUE(whileLive.Runs.empty() && whileLive.Errors.empty());
+    EXPECT_TRUE(fs::exists(archive.Journals / "CH1.journal"));
+    live.reset();  // that program died
+    const JournalRecovery after = RecoverJournals(archive, BatteryTypeNames{});
+    EXPECT_EQ(after.Runs.size(), 1U);
+    EXPECT_FALSE(fs::exists(archive.Journals / "CH1.journal"));
 }
 
 TEST(RecoverJournals, AJournalWhoseRunFileCannotBeWrittenIsKeptForTheNextStart) {

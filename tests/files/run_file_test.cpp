@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "files/run_file.h"
 #include "files/run_file_magic.h"
 #include "graph/graph_document.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 
 namespace volt {
@@ -215,7 +217,35 @@ TEST(RunFile, FilesThatFailTheMagicTestAreNotLoaded) {
     const RunFileRead missing = ReadRunFile(dir.File("none.CGM"));
     EXPECT_EQ(missing.Report.Status, RunFileReadStatus::Missing);
     EXPECT_EQ(missing.Report.Message(), std::nullopt);
-    EXPECT_EQ(ReadRunFile(dir.Path()).Report.Status, RunFileReadStatus::NotRunFile);
+    // A folder is no file at all.
+    EXPECT_EQ(ReadRunFile(dir.Path()).Report.Status, RunFileReadStatus::Missing);
+}
+
+TEST(RunFile, AHugeFileIsReadNoFurtherThanAFullRun) {
+    test::TempDir dir;
+    const auto huge = dir.File("huge.CGM");
+    // A damaged count of 29800 puts the cell records of the last samples beyond a full run's
+    // bytes; one of them is marked there, in a file of 2 GB of which the rest is a hole.
+    GraphDocument recorded;
+    AppendSamples(recorded, 3);
+    std::vector<std::uint8_t> bytes = BuildRunFileImage(recorded);
+    WriteLe32(bytes, cgm_offset::kSampleCount, 29800);
+    const std::size_t cellsAt = kCgmHeaderBytes + 29800 * kValueRecordBytes;
+    const std::size_t markAt = cellsAt + 29000 * kCellRecordBytes;
+    ASSERT_GT(markAt, kMaxRunFileBytes);
+    bytes.resize(markAt + 2);
+    WriteLe16(bytes, markAt, 777);
+    test::WriteFile(huge, AsText(bytes));
+    std::filesystem::resize_file(huge, 2ULL << 30U);
+
+    EXPECT_EQ(ReadRunFileBytes(huge)->size(), kMaxRunFileBytes);
+    const RunFileRead read = ReadRunFile(huge);
+    ASSERT_EQ(read.Report.Status, RunFileReadStatus::Loaded);
+    EXPECT_EQ(read.Report.SamplesLoaded, 29800);
+    EXPECT_TRUE(read.Report.ZeroFilled);
+    const std::vector<SampleValues> samples = Samples(*read.Document);
+    EXPECT_EQ(samples[0].Voltage, Sample(1).Voltage);
+    EXPECT_EQ(samples[29000].Cells[0], 0);  // the mark lies beyond what is read
 }
 
 TEST(RunFile, ShortFilesReadMissingRecordsAsZeros) {
@@ -334,16 +364,15 @@ TEST(RunFile, FailedWriteKeepsTheOldFileAndModified) {
     test::WriteFile(dir.File("plain"), "not a folder");
     const std::string old = "the previous run";
     test::WriteFile(dir.File("old.CGM"), old);
-    // The temporary file beside the target cannot be created where a folder of its name is.
-    std::filesystem::create_directory(dir.File("old.CGM.tmp~"));
-    std::filesystem::create_directory(dir.File("old.CGM.tmp~") / "keep");
-
     const std::filesystem::path targets[] = {dir.File("plain") / "run.CGM", dir.File("old.CGM")};
     for (const auto& target : targets) {
         GraphDocument document;
         AppendSamples(document, 2);
         document.Modified = kFlagOn;
-        const auto error = WriteRunFile(document, target);
+        const auto error = [&] {
+            const test::RefusedWrites refused;
+            return WriteRunFile(document, target);
+        }();
         ASSERT_TRUE(error.has_value()) << target;
         EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
         EXPECT_EQ(document.Modified, kFlagOn) << target;

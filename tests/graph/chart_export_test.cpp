@@ -18,6 +18,7 @@
 #include "graph/graph_model.h"
 #include "graph/limit_settings.h"
 #include "graph/scale_painting.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/graph/chart_export.h"
@@ -124,11 +125,13 @@ class ChartExportTest : public QObject {
     }
 
     void unwritableFilesGiveThePlatformsMessage() {
-        // A folder where the new file would go fails the write, also for root.
-        std::filesystem::create_directories(dir_->File("chart.BMP.tmp~") / "x");
-        std::filesystem::create_directories(dir_->File("temp.wmf.tmp~") / "x");
-        const auto bitmapError = WriteChartBitmap(*chart_, dir_->File("chart.BMP"));
-        const auto metafileError = WriteChartMetafile(*chart_, dir_->File("temp.wmf"));
+        std::optional<std::string> bitmapError;
+        std::optional<std::string> metafileError;
+        {
+            const test::RefusedWrites refused;
+            bitmapError = WriteChartBitmap(*chart_, dir_->File("chart.BMP"));
+            metafileError = WriteChartMetafile(*chart_, dir_->File("temp.wmf"));
+        }
         QVERIFY(bitmapError && !bitmapError->empty());
         QVERIFY(metafileError && !metafileError->empty());
         QVERIFY(!std::filesystem::exists(dir_->File("temp.wmf")));

@@ -29,6 +29,7 @@
 #include "link/frame_scanner.h"
 #include "link/rx_lamp.h"
 #include "support/message_catcher.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
@@ -231,10 +232,12 @@ class MainWindowTest : public QObject {
     }
 
     void unwritableValuesFileShowsTheMessageAndGoesOnWithDefaults() {
-        // A non-empty folder where the new file would be written fails the write, also for root.
-        std::filesystem::create_directories(dir_->File("Values.ini.tmp~") / "x");
         MessageCatcher messages;
-        auto window = Start();
+        std::unique_ptr<Tmf> window;
+        {
+            const test::RefusedWrites refused;
+            window = Start();
+        }
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(!messages.Texts.front().isEmpty());
         QCOMPARE(window->Limits(), kDefaultLimitSettings);
@@ -442,8 +445,11 @@ class MainWindowTest : public QObject {
         Report(window->Tracker(), 0, kCharge);
         MessageCatcher messages;
         const std::filesystem::path target = dir_->File("full.CGM");
-        std::filesystem::create_directories(dir_->File("full.CGM.tmp~") / "x");
-        QVERIFY(!window->SaveRunFile(*FormAt(*window, 0), QString::fromStdString(target.string())));
+        {
+            const test::RefusedWrites refused;
+            QVERIFY(
+                !window->SaveRunFile(*FormAt(*window, 0), QString::fromStdString(target.string())));
+        }
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(messages.Texts.front().contains(QStringLiteral("full.CGM")));
     }

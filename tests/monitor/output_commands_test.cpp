@@ -24,6 +24,7 @@
 #include "appearance/color_scheme.h"
 #include "graph/limit_settings.h"
 #include "support/message_catcher.h"
+#include "support/refused_writes.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/files/print_form.h"
@@ -165,7 +166,6 @@ class OutputCommandsTest : public QObject {
     void unwritableMetafileShowsThePlatformMessageAndNoPreview() {
         auto window = Start();
         Record(*window, 0, "Alpha run");
-        std::filesystem::create_directories(dir_->File("temp.wmf.tmp~") / "x");
         test::MessageCatcher messages;
         bool previewed = false;
         QTimer watch;
@@ -174,7 +174,10 @@ class OutputCommandsTest : public QObject {
                                          QApplication::activeModalWidget()) != nullptr;
         });
         watch.start(1);
-        window->btnPrintClick();
+        {
+            const test::RefusedWrites refused;
+            window->btnPrintClick();
+        }
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(messages.Texts.front().contains(QStringLiteral("temp.wmf")));
         QVERIFY(!previewed);
@@ -274,10 +277,12 @@ class OutputCommandsTest : public QObject {
     void unwritableBitmapShowsThePlatformMessage() {
         auto window = Start();
         TTMDIForm* form = Record(*window, 0, "Alpha run");
-        std::filesystem::create_directories(dir_->File("plot.BMP.tmp~") / "x");
         test::MessageCatcher messages;
-        QVERIFY(!window->SaveChartBitmap(*form,
-                                         QString::fromStdString(dir_->File("plot.BMP").string())));
+        {
+            const test::RefusedWrites refused;
+            QVERIFY(!window->SaveChartBitmap(
+                *form, QString::fromStdString(dir_->File("plot.BMP").string())));
+        }
         QTRY_COMPARE(messages.Texts.size(), 1);
         QVERIFY(messages.Texts.front().contains(QStringLiteral("plot.BMP")));
     }

@@ -188,6 +188,43 @@ TEST_F(RunJournalsTest, AfterACrashTheJournalRecoversEverySampleAndTheHeaderOfBo
     EXPECT_TRUE(FilesIn(archive.Journals).empty());
 }
 
+TEST_F(RunJournalsTest, AKillBetweenFilingARunAndRemovingItsJournalFilesTheRunOnce) {
+    Frame(0, 2);
+    Ticks(5);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    // The program dies right after the run file's rename: the journal is never removed.
+    disk.HaltAfterRename = true;
+    Frame(0, 0);
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    const fs::path filed = journals->KeptRuns().front();
+    tracker.SetRunObserver(nullptr);
+    journals.reset();
+    ASSERT_EQ(FilesIn(archive.Journals).size(), 1U);
+
+    const JournalRecovery recovery = RecoverJournals(archive, names);
+    EXPECT_TRUE(recovery.Runs.empty());
+    EXPECT_TRUE(recovery.Errors.empty());
+    EXPECT_EQ(FilesIn(archive.Runs), std::vector<fs::path>{filed});
+    EXPECT_TRUE(FilesIn(archive.Journals).empty());
+}
+
+TEST_F(RunJournalsTest, TheJournalOfALiveRunIsLockedAgainstAnotherProgramsRecovery) {
+    Frame(0, 2);
+    Ticks(3);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    // A second copy of the program on the same folder starts while this one records.
+    const JournalRecovery other = RecoverJournals(archive, names);
+    EXPECT_TRUE(other.Runs.empty());
+    EXPECT_TRUE(other.SetAside.empty());
+    EXPECT_EQ(FilesIn(archive.Journals).size(), 1U);
+    EXPECT_FALSE(fs::exists(archive.Runs));
+    Ticks(2);
+    Frame(0, 0);
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    EXPECT_EQ(test::ReadBytes(journals->KeptRuns()[0]), Saved(0));
+    EXPECT_EQ(FilesIn(archive.Runs).size(), 1U);
+}
+
 TEST_F(RunJournalsTest, AFullDiskIsToldOnceRecordingGoesOnAndTheJournalCatchesUp) {
     Frame(0, 2);
     Ticks(2);

@@ -94,7 +94,14 @@ class RunKeepingTest : public QObject {
         QCOMPARE(form->Model().Document().Header.SampleCount, 4);
         QCOMPARE(TitleText(form->Model().Document().Header),
                  std::string_view("Charge[Ch1,LiPo]  09/Dec 14:05"));
-        QVERIFY(FilesIn(archive.Journals).empty());
+        // The garbage cannot be read whole: it is kept aside, and the status bar says where.
+        QCOMPARE(FilesIn(archive.Journals), std::vector<fs::path>{DamagedJournalsOf(archive)});
+        QCOMPARE(FilesIn(DamagedJournalsOf(archive)),
+                 std::vector<fs::path>{DamagedJournalsOf(archive) / "CH2_2.journal"});
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("A damaged run journal was set aside in \"") +
+                     QString::fromStdString(DamagedJournalsOf(archive).string()) +
+                     QStringLiteral("\"."));
         QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
 
         // Frames of a new run open a window of their own; the recovered one takes nothing.

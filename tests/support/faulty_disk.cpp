@@ -26,11 +26,30 @@ std::string FaultyDisk::NameOf(int fd) {
 }
 
 int FaultyDisk::CreateFile(const std::filesystem::path& path, unsigned mode) {
+    if (halted_) {
+        return -EIO;
+    }
     if (Full) {
         return -ENOSPC;
     }
     const int fd = PosixDiskOps().CreateFile(path, mode);
     Log("CreateFile(" + path.filename().string() + ")");
+    if (fd >= 0) {
+        const std::lock_guard lock(mutex_);
+        names_[fd] = path.filename().string();
+    }
+    return fd;
+}
+
+int FaultyDisk::CreateNewFile(const std::filesystem::path& path, unsigned mode) {
+    if (halted_) {
+        return -EIO;
+    }
+    if (Full) {
+        return -ENOSPC;
+    }
+    const int fd = PosixDiskOps().CreateNewFile(path, mode);
+    Log("CreateNewFile(" + path.filename().string() + ")");
     if (fd >= 0) {
         const std::lock_guard lock(mutex_);
         names_[fd] = path.filename().string();
@@ -50,6 +69,9 @@ int FaultyDisk::OpenFolder(const std::filesystem::path& path) {
 
 std::int64_t FaultyDisk::WriteAt(int fd, std::span<const std::uint8_t> bytes,
                                  std::uint64_t offset) {
+    if (halted_) {
+        return -EIO;
+    }
     if (Full) {
         if (bytes.size() <= 1) {
             return -ENOSPC;
@@ -87,8 +109,23 @@ int FaultyDisk::Close(int fd) {
 }
 
 int FaultyDisk::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (halted_) {
+        return -EIO;
+    }
     Log("Rename(" + from.filename().string() + "," + to.filename().string() + ")");
-    return PosixDiskOps().Rename(from, to);
+    const int result = PosixDiskOps().Rename(from, to);
+    if (result == 0 && HaltAfterRename) {
+        halted_ = true;
+    }
+    return result;
+}
+
+int FaultyDisk::Remove(const std::filesystem::path& path) {
+    if (halted_) {
+        return -EIO;
+    }
+    Log("Remove(" + path.filename().string() + ")");
+    return PosixDiskOps().Remove(path);
 }
 
 }  // namespace volt::test

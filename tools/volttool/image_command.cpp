@@ -233,7 +233,7 @@ int RunImageCommand(std::span<const std::string_view> args, std::istream& /*in*/
     }
 
     const std::filesystem::path runPath{std::string(*file)};
-    const std::optional<std::string> bytes = ReadFileBytes(runPath);
+    const std::optional<std::string> bytes = ReadRunFileBytes(runPath);
     const std::span<const std::uint8_t> image(
         reinterpret_cast<const std::uint8_t*>(bytes ? bytes->data() : nullptr),
         bytes ? bytes->size() : 0);

@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "common/cp1252.h"
+#include "common/regular_file.h"
 #include "files/run_file_magic.h"
 #include "graph/cgm_header.h"
 
@@ -72,15 +72,13 @@ int RunInfoCommand(std::span<const std::string_view> args, std::istream& /*in*/,
         return kExitUsage;
     }
     const std::string path(args[0]);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> start = ReadRegularFile(path, kCgmHeaderBytes);
+    if (!start) {
         err << "volttool info: " << path << ": cannot open the file\n";
         return kExitFailed;
     }
-    std::array<char, kCgmHeaderBytes> buffer{};
-    in.read(buffer.data(), buffer.size());
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(buffer.data()),
-                                              static_cast<std::size_t>(in.gcount()));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(start->data()),
+                                              start->size());
     if (!IsRunFile(bytes)) {
         err << "volttool info: " << path << ": not a run file\n";
         return kExitFailed;

@@ -1,6 +1,7 @@
 // volttool: the command-line companion. Dispatches to the subcommand named first.
 
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,13 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands) {
         if (c.name == args[0]) {
-            return c.run(std::span(args).subspan(1), std::cin, std::cout, std::cerr);
+            // Memory that runs out anywhere in a command ends it with a word, not an abort.
+            try {
+                return c.run(std::span(args).subspan(1), std::cin, std::cout, std::cerr);
+            } catch (const std::bad_alloc&) {
+                std::cerr << "volttool " << c.name << ": out of memory\n";
+                return volt::tool::kExitFailed;
+            }
         }
     }
     std::cerr << "volttool: unknown command '" << args[0] << "'\n";

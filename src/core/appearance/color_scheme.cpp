@@ -1,11 +1,11 @@
 #include "appearance/color_scheme.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include "common/byte_order.h"
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 
 namespace volt {
 namespace {
@@ -80,19 +80,17 @@ void ColorScheme::OverlayBytes(std::span<const std::uint8_t> bytes) noexcept {
 }
 
 bool LoadUserColors(ColorScheme& scheme, const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return false;
+    const std::optional<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        // A regular file that cannot be opened is there all the same; anything else is not.
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return true;
+    const std::optional<std::string> bytes = file->Read(kColorFileBytes);
+    if (bytes) {
+        scheme.OverlayBytes(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     }
-    std::array<char, kColorFileBytes> buffer{};
-    in.read(buffer.data(), buffer.size());
-    const auto count = static_cast<std::size_t>(in.gcount());
-    scheme.OverlayBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()), count));
     return true;
 }
 

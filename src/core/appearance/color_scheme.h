@@ -89,8 +89,9 @@ class ColorScheme {
     std::array<std::atomic<std::uint32_t>, kColorEntryCount> entries_{};
 };
 
-// False when no file exists at the path (table unchanged). A file that exists but cannot be
-// read leaves the table unchanged and still gives true.
+// False when no regular file exists at the path (a FIFO or a folder there counts as missing;
+// table unchanged). A regular file that exists but cannot be read leaves the table unchanged
+// and still gives true.
 [[nodiscard]] bool LoadUserColors(ColorScheme& scheme, const std::filesystem::path& path);
 
 // Replaces the file as a whole; on failure the old file stays as it was and the platform's

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/file_replace.h"
+#include "common/regular_file.h"
 
 namespace volt {
 namespace {
@@ -36,12 +36,16 @@ std::string_view BatteryTypeNames::operator[](std::size_t index) const noexcept 
 }
 
 void LoadBatteryTypeNames(BatteryTypeNames& names, const std::filesystem::path& path) {
-    const std::optional<std::string> contents = ReadFileBytes(path);
+    const std::optional<std::string> contents = ReadRegularFile(path, kMaxSettingsFileBytes);
     if (!contents) {
         names.SetDefaults();
         return;
     }
-    std::string_view rest = *contents;
+    ParseBatteryTypeNames(names, *contents);
+}
+
+void ParseBatteryTypeNames(BatteryTypeNames& names, std::string_view contents) {
+    std::string_view rest = contents;
     for (std::size_t index = 0; index < BatteryTypeNames::kCount && !rest.empty(); ++index) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);

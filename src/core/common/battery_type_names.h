@@ -35,5 +35,7 @@ class BatteryTypeNames {
 // and entries without a line keep what they held. Line ends may be LF or CR LF. A file that
 // cannot be opened (normally: it does not exist) sets the defaults.
 void LoadBatteryTypeNames(BatteryTypeNames& names, const std::filesystem::path& path);
+// The same from the file's bytes.
+void ParseBatteryTypeNames(BatteryTypeNames& names, std::string_view contents);
 
 }  // namespace volt

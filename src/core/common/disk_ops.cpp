@@ -21,6 +21,12 @@ class PosixOps final : public DiskOps {
         return fd >= 0 ? fd : Failed();
     }
 
+    int CreateNewFile(const std::filesystem::path& path, unsigned mode) override {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
+        return fd >= 0 ? fd : Failed();
+    }
+
     int OpenFolder(const std::filesystem::path& path) override {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         return fd >= 0 ? fd : Failed();
@@ -47,6 +53,10 @@ class PosixOps final : public DiskOps {
 
     int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
         return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : Failed();
+    }
+
+    int Remove(const std::filesystem::path& path) override {
+        return ::unlink(path.c_str()) == 0 ? 0 : Failed();
     }
 };
 

@@ -3,6 +3,7 @@
 // syncs, rename and close. Everything that must survive a power cut goes through DiskOps, so a
 // test can make the disk fill up or watch the order of the syncs; PosixDiskOps() is the real
 // one. Results follow the C library: a descriptor or 0 on success, -errno on failure.
+// Removing a file is here too: a test can stop the program between a rename and a removal.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,9 @@ class DiskOps {
 
     // A new file for writing, emptied if it exists; mode as for open(2), before the umask.
     [[nodiscard]] virtual int CreateFile(const std::filesystem::path& path, unsigned mode) = 0;
+    // A file that did not exist, made by this call: fails with -EEXIST on anything at the path,
+    // a symbolic link included (O_EXCL | O_NOFOLLOW).
+    [[nodiscard]] virtual int CreateNewFile(const std::filesystem::path& path, unsigned mode) = 0;
     // A folder opened for its fsync.
     [[nodiscard]] virtual int OpenFolder(const std::filesystem::path& path) = 0;
     // Writes at the offset; the count written (possibly short) or -errno.
@@ -28,6 +32,8 @@ class DiskOps {
     virtual int Close(int fd) = 0;
     [[nodiscard]] virtual int Rename(const std::filesystem::path& from,
                                      const std::filesystem::path& to) = 0;
+    // Unlinks the name (a link itself, not what it names).
+    [[nodiscard]] virtual int Remove(const std::filesystem::path& path) = 0;
 };
 
 [[nodiscard]] DiskOps& PosixDiskOps();

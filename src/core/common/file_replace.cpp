@@ -1,10 +1,11 @@
 #include "common/file_replace.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <ios>
-#include <iterator>
+#include <random>
 #include <system_error>
 
 namespace volt {
@@ -15,6 +16,12 @@ namespace fs = std::filesystem;
 // As the kernel's own bound on a chain of links.
 constexpr int kMaxLinkHops = 40;
 constexpr unsigned kNewFileMode = 0666;  // before the umask, as any editor creates a file
+constexpr std::size_t kRandomLetters = 8;
+constexpr std::string_view kTemporarySuffix = ".tmp~";
+constexpr std::string_view kLettersAndDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A taken name is guessed again; so many taken names in a row means something else is wrong.
+constexpr int kTemporaryTries = 100;
 
 std::string ErrorText(const fs::path& path, int error) {
     std::string text = "Cannot create file \"" + path.string() + "\".";
@@ -66,9 +73,12 @@ std::optional<std::string> ReplaceFileContents(const fs::path& target,
     const fs::file_status old = fs::status(*file, ec);
     const bool replacing = !ec && fs::is_regular_file(old);
 
-    fs::path temp = *file;
-    temp += ".tmp~";
-    const int fd = ops.CreateFile(temp, kNewFileMode);
+    fs::path temp;
+    int fd = -EEXIST;
+    for (int attempt = 0; attempt < kTemporaryTries && fd == -EEXIST; ++attempt) {
+        temp = TemporaryNameFor(*file);
+        fd = ops.CreateNewFile(temp, kNewFileMode);
+    }
     if (fd < 0) {
         return ErrorText(target, -fd);
     }
@@ -94,17 +104,47 @@ std::optional<std::string> ReplaceFileContents(const fs::path& target,
     return std::nullopt;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+fs::path TemporaryNameFor(const fs::path& file) {
+    static thread_local std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, kLettersAndDigits.size() - 1);
+    std::string name = file.filename().string();
+    name += '.';
+    for (std::size_t k = 0; k < kRandomLetters; ++k) {
+        name += kLettersAndDigits[pick(source)];
     }
-    // A folder opens like a file here, and reading it throws from inside the stream buffer.
-    try {
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
+    name += kTemporarySuffix;
+    return file.parent_path() / name;
+}
+
+bool IsReplacementTemporary(std::string_view fileName) noexcept {
+    if (!fileName.ends_with(kTemporarySuffix)) {
+        return false;
     }
+    fileName.remove_suffix(kTemporarySuffix.size());
+    if (fileName.size() < kRandomLetters + 2) {
+        return false;
+    }
+    const std::string_view letters = fileName.substr(fileName.size() - kRandomLetters);
+    return fileName[fileName.size() - kRandomLetters - 1] == '.' &&
+           letters.find_first_not_of(kLettersAndDigits) == std::string_view::npos;
+}
+
+int RemoveLeftoverTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat info {};
+        if (!IsReplacementTemporary(it->path().filename().string()) ||
+            ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid()) {
+            continue;
+        }
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace volt

@@ -1,5 +1,7 @@
 #include "files/journal_writer.h"
 
+#include <sys/file.h>
+
 #include <system_error>
 
 namespace volt {
@@ -27,9 +29,13 @@ void JournalWriter::Stop() {
 }
 
 void JournalWriter::Remove() {
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+    // Unlinked while still locked: another program's recovery never finds it unlocked.
+    static_cast<void>(ops_.Remove(path_));
     Stop();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
 }
 
 void JournalWriter::Append(std::span<const std::uint8_t> bytes) {
@@ -64,6 +70,9 @@ int JournalWriter::WriteBatch(std::span<const std::uint8_t> batch) {
             return fd;
         }
         fd_ = fd;
+        // Held until the file is closed: a recovery in another program leaves a locked journal
+        // alone, it belongs to a live run.
+        static_cast<void>(::flock(fd_, LOCK_EX | LOCK_NB));
     }
     // synced_ changes only here, on this thread.
     const int written = WriteAllAt(ops_, fd_, batch, synced_);

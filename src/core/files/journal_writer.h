@@ -45,7 +45,8 @@ class JournalWriter {
     // passes; true when all is synced.
     bool WaitSynced(std::chrono::milliseconds timeout);
 
-    // Stops the thread, closes the file and removes it.
+    // Stops the thread, removes the file and closes it. While the file is open it holds an
+    // exclusive flock, so that recovery in another program passes it by.
     void Remove();
 
     [[nodiscard]] const std::filesystem::path& Path() const noexcept { return path_; }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "files/ini_file.h"
 
 namespace volt {
@@ -52,8 +53,10 @@ LimitSettingsResult LoadLimitSettings(const std::filesystem::path& directory) {
             return result;
         }
     }
-    // An existing file that cannot be read behaves like one without keys.
-    const IniFile ini = IniFile::Parse(ReadFileBytes(file).value_or(std::string{}));
+    // An existing file that cannot be read, or is no regular file (a FIFO, a folder), behaves
+    // like one without keys.
+    const IniFile ini =
+        IniFile::Parse(ReadRegularFile(file, kMaxSettingsFileBytes).value_or(std::string{}));
     for (const LimitKey& key : kLimitKeys) {
         result.Settings.*key.Field =
             ini.ReadInteger(key.Section, key.Key, kDefaultLimitSettings.*key.Field);

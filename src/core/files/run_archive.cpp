@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <system_error>
 
 #include "common/cp1252.h"
 #include "common/file_replace.h"
 #include "common/local_clock.h"
+#include "common/regular_file.h"
 #include "files/run_file.h"
 #include "files/run_journal.h"
 #include "graph/graph_document.h"
@@ -42,20 +42,79 @@ LocalDateTime LastWriteMoment(const fs::path& file) {
     return SystemLocalClock().Now();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadAtMost(const fs::path& file, std::uintmax_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The header image with its sample count cleared, for comparing two runs' headers.
+CgmHeader HeaderWithoutCount(std::span<const std::uint8_t> image) {
+    CgmHeader header = ParseCgmHeader(image.first<kCgmHeaderBytes>());
+    header.SampleCount = 0;
+    return header;
+}
+
+// Whether the run file `candidate` holds the run of `image`, a run file image of N samples: the
+// same header but for the count, at least N samples, and image's samples first.
+bool HoldsRun(std::span<const std::uint8_t> candidate, std::span<const std::uint8_t> image) {
+    constexpr std::size_t kSampleBytes = kValueRecordBytes + kCellRecordBytes;
+    if (candidate.size() < kCgmHeaderBytes || image.size() < kCgmHeaderBytes ||
+        !(HeaderWithoutCount(candidate) == HeaderWithoutCount(image))) {
+        return false;
     }
+    const std::size_t n = (image.size() - kCgmHeaderBytes) / kSampleBytes;
+    const std::int32_t declared = ParseCgmHeader(candidate.first<kCgmHeaderBytes>()).SampleCount;
+    if (declared < 0 || static_cast<std::size_t>(declared) < n ||
+        candidate.size() != kCgmHeaderBytes + static_cast<std::size_t>(declared) * kSampleBytes) {
+        return false;
+    }
+    const auto m = static_cast<std::size_t>(declared);
+    const auto same = [](std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    };
+    return same(candidate.subspan(kCgmHeaderBytes, n * kValueRecordBytes),
+                image.subspan(kCgmHeaderBytes, n * kValueRecordBytes)) &&
+           same(candidate.subspan(kCgmHeaderBytes + m * kValueRecordBytes, n * kCellRecordBytes),
+                image.subspan(kCgmHeaderBytes + n * kValueRecordBytes, n * kCellRecordBytes));
+}
+
+// A run file in the folder that already holds the run of `image`.
+bool RunAlreadyFiled(const fs::path& runs, std::span<const std::uint8_t> image) {
     std::error_code ec;
-    const std::uintmax_t size = std::min(fs::file_size(file, ec), limit);
-    if (ec) {
+    for (fs::directory_iterator it(runs, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != kRunFileExtension) {
+            continue;
+        }
+        const std::optional<RegularFile> file = RegularFile::Open(it->path());
+        if (!file) {
+            continue;
+        }
+        // The header alone rules out nearly every other run before a whole file is read.
+        const std::optional<std::string> header = file->Read(kCgmHeaderBytes);
+        if (!header || header->size() < kCgmHeaderBytes ||
+            !(HeaderWithoutCount(BytesOf(*header)) == HeaderWithoutCount(image))) {
+            continue;
+        }
+        const std::optional<std::string> whole = file->Read(kMaxRunFileBytes);
+        if (whole && HoldsRun(BytesOf(*whole), image)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves the journal into the folder of damaged ones; the new path, or nothing when it stays.
+std::optional<fs::path> SetAside(const fs::path& journal, const fs::path& damaged, DiskOps& ops) {
+    std::error_code ec;
+    fs::create_directories(damaged, ec);
+    const std::string stem = journal.stem().string();
+    fs::path target = damaged / journal.filename();
+    for (int n = 1; n <= kMaxNameTries && fs::exists(fs::symlink_status(target, ec)); ++n) {
+        target = damaged / (stem + '_' + std::to_string(n) + std::string(kJournalExtension));
+    }
+    if (ops.Rename(journal, target) != 0) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
+    return target;
 }
 
 std::vector<fs::path> JournalsIn(const fs::path& folder) {
@@ -75,6 +134,10 @@ std::vector<fs::path> JournalsIn(const fs::path& folder) {
 
 RunArchive RunArchiveOf(const fs::path& applicationDirectory) {
     return {applicationDirectory / "Data" / "Journal", applicationDirectory / "Data" / "Runs"};
+}
+
+fs::path DamagedJournalsOf(const RunArchive& archive) {
+    return archive.Journals / "Damaged";
 }
 
 fs::path FreeFileName(const fs::path& folder, std::string_view cp1252Name,
@@ -100,34 +163,57 @@ std::string KeptRunName(const GraphDocument& document, const BatteryTypeNames& n
            TwoDigitText(now.Minute) + TwoDigitText(now.Second) + '_';
 }
 
+std::optional<std::string> SetAsideText(const RunArchive& archive,
+                                        const JournalRecovery& recovery) {
+    const std::size_t count = recovery.SetAside.size();
+    if (count == 0) {
+        return std::nullopt;
+    }
+    const std::string folder = "\"" + DamagedJournalsOf(archive).string() + "\".";
+    return count == 1 ? "A damaged run journal was set aside in " + folder
+                      : std::to_string(count) + " damaged run journals were set aside in " + folder;
+}
+
 JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeNames& names,
                                 DiskOps& ops) {
     JournalRecovery recovery;
     for (const fs::path& journal : JournalsIn(archive.Journals)) {
-        std::error_code ec;
-        const std::optional<std::vector<std::uint8_t>> bytes =
-            ReadAtMost(journal, kMaxJournalBytes);
-        if (!bytes) {
+        // Held open, and locked, until the journal is removed or moved.
+        const std::optional<RegularFile> opened = RegularFile::Open(journal);
+        if (opened && !opened->TryLock()) {
+            continue;
+        }
+        const std::optional<std::string> text =
+            opened ? opened->Read(kMaxJournalBytes) : std::nullopt;
+        if (!text) {
             recovery.Errors.push_back("Cannot read \"" + journal.string() + "\".");
             continue;
         }
-        const JournalRead read = ReadRunJournal(*bytes);
-        if (read.Samples.empty()) {
-            fs::remove(journal, ec);
-            continue;
+        const std::span<const std::uint8_t> bytes = BytesOf(*text);
+        const JournalRead read = ReadRunJournal(bytes);
+        if (!read.Samples.empty()) {
+            const std::unique_ptr<GraphDocument> document = RecoveredDocument(read);
+            const std::vector<std::uint8_t> image = BuildRunFileImage(*document);
+            if (!RunAlreadyFiled(archive.Runs, image)) {
+                const FixedClock cutOff(LastWriteMoment(journal));
+                const fs::path file = FreeFileName(
+                    archive.Runs, KeptRunName(*document, names, cutOff), kRunFileExtension);
+                std::error_code ec;
+                fs::create_directories(archive.Runs, ec);
+                if (std::optional<std::string> error = ReplaceFileContents(file, image, ops)) {
+                    recovery.Errors.push_back(std::move(*error));
+                    continue;
+                }
+                recovery.Runs.push_back(
+                    {file, document->Header.SampleCount, read.Dropped(bytes.size())});
+            }
         }
-        const std::unique_ptr<GraphDocument> document = RecoveredDocument(read);
-        const FixedClock cutOff(LastWriteMoment(journal));
-        const fs::path file =
-            FreeFileName(archive.Runs, KeptRunName(*document, names, cutOff), kRunFileExtension);
-        fs::create_directories(archive.Runs, ec);
-        if (std::optional<std::string> error =
-                ReplaceFileContents(file, BuildRunFileImage(*document), ops)) {
-            recovery.Errors.push_back(std::move(*error));
-            continue;
+        if (JournalReadWhole(read, bytes) && text->size() < kMaxJournalBytes) {
+            static_cast<void>(ops.Remove(journal));
+        } else if (std::optional<fs::path> kept =
+                       SetAside(journal, DamagedJournalsOf(archive), ops)) {
+            recovery.SetAside.push_back(std::move(*kept));
         }
-        fs::remove(journal, ec);
-        recovery.Runs.push_back({file, document->Header.SampleCount, read.Dropped(bytes->size())});
     }
     return recovery;
 }

@@ -2,7 +2,8 @@
 // Where recorded runs are kept without a Save: the journals of live runs in
 // ApplicationDirectory + "Data/Journal/", the run files of ended ones in "Data/Runs/". At the
 // start, a journal left behind by a program that died during a run is turned into a run file
-// there (RecoverJournals); the window then opens it.
+// there (RecoverJournals); the window then opens it. A journal that cannot be read whole is kept
+// in "Data/Journal/Damaged/" for a closer look.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,8 @@ struct RunArchive {
 };
 
 [[nodiscard]] RunArchive RunArchiveOf(const std::filesystem::path& applicationDirectory);
+// Journals set aside: archive.Journals / "Damaged".
+[[nodiscard]] std::filesystem::path DamagedJournalsOf(const RunArchive& archive);
 
 // folder / name + extension, or with "1", "2", ... before the extension while that name is
 // taken (at most 1000 tries; the last one is then used). name is Windows-1252 text, as
@@ -56,12 +59,24 @@ struct JournalRecovery {
     // One text per journal whose run file could not be written; that journal is kept for the
     // next start.
     std::vector<std::string> Errors;
+    // Journals that could not be read whole, moved to DamagedJournalsOf(archive) under these
+    // names; what they held up to the damage is among Runs.
+    std::vector<std::filesystem::path> SetAside;
 };
+
+// What the window says of the journals set aside, or nothing when there were none, e.g.
+// 'A damaged run journal was set aside in "/home/ann/Voltaris/Data/Journal/Damaged".'
+[[nodiscard]] std::optional<std::string> SetAsideText(const RunArchive& archive,
+                                                      const JournalRecovery& recovery);
 
 // Turns every journal in archive.Journals into a run file in archive.Runs, named by
 // KeptRunName at the journal's last write (the moment the run was cut off), and removes the
-// journal. A journal without a single whole sample gives no run file and is removed. Never
-// throws on damaged or unreadable journals.
+// journal. A journal without a single whole sample gives no run file. A run file in archive.Runs
+// that already holds the journal's run (its header but for the count, and the journal's samples
+// first: the program died after filing the ended run, before removing its journal) is not
+// written again. A journal that is not read whole is moved aside instead of removed. A journal
+// that another program holds locked belongs to a live run and is left alone. Never throws on
+// damaged or unreadable journals.
 [[nodiscard]] JournalRecovery RecoverJournals(const RunArchive& archive,
                                               const BatteryTypeNames& names,
                                               DiskOps& ops = PosixDiskOps());

@@ -7,6 +7,7 @@
 #include "common/byte_order.h"
 #include "common/file_replace.h"
 #include "common/local_clock.h"
+#include "common/regular_file.h"
 #include "files/run_file_magic.h"
 #include "files/run_identity.h"
 #include "graph/graph_document.h"
@@ -131,21 +132,39 @@ RunFileRead ReadRunFile(std::span<const std::uint8_t> bytes) {
     return read;
 }
 
+std::optional<std::string> ReadRunFileBytes(const std::filesystem::path& path) {
+    return ReadRegularFile(path, kMaxRunFileBytes);
+}
+
 RunFileRead ReadRunFile(const std::filesystem::path& path) {
+    const std::optional<RegularFile> file = RegularFile::Open(path);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        RunFileRead read{std::make_unique<GraphDocument>(), {}};
-        read.Report.Status = RunFileReadStatus::Missing;
-        return read;
+    RunFileRead failed{std::make_unique<GraphDocument>(), {}};
+    if (!file && !std::filesystem::is_regular_file(path, ec)) {
+        failed.Report.Status = RunFileReadStatus::Missing;
+        return failed;
     }
-    // The magic is tested on the first bytes before a file of any size is read whole.
-    const std::optional<std::string> contents =
-        IsRunFile(path) ? ReadFileBytes(path) : std::nullopt;
+    // The magic is tested on the first bytes before the rest is read.
+    std::optional<std::string> contents;
+    if (file) {
+        contents = file->Read(kCgmHeaderBytes);
+        if (contents &&
+            IsRunFile(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size()))) {
+            try {
+                contents = file->Read(kMaxRunFileBytes);
+            } catch (const std::bad_alloc&) {
+                failed.Report.Status = RunFileReadStatus::OutOfMemory;
+                return failed;
+            }
+        } else {
+            contents.reset();
+        }
+    }
     if (!contents) {
         // Exists but fails the magic test or cannot be read: "File Error".
-        RunFileRead read{std::make_unique<GraphDocument>(), {}};
-        read.Report.Status = RunFileReadStatus::NotRunFile;
-        return read;
+        failed.Report.Status = RunFileReadStatus::NotRunFile;
+        return failed;
     }
     return ReadRunFile(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(contents->data()), contents->size()));

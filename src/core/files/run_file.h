@@ -29,6 +29,11 @@ inline constexpr std::size_t kCellRecordBytes = 24;
 // A header that promises more samples than the file holds gets at most this many zero-filled
 // samples behind the ones present (one full run), so a damaged count cannot exhaust memory.
 inline constexpr std::int64_t kMaxZeroFilledSamples = 28800;
+// A run holds at most 28800 samples (kMaxSampleTime): a file is read no further than the header
+// and that many records. Bytes beyond are not there for the reader; a larger count than the
+// bytes read still zero-fills as above.
+inline constexpr std::size_t kMaxRunFileBytes =
+    kCgmHeaderBytes + 28800 * (kValueRecordBytes + kCellRecordBytes);
 
 enum class RunFileReadStatus {
     Loaded,       // header and samples are in the document
@@ -62,7 +67,10 @@ struct RunFileRead {
 RunFileReadReport LoadRunFile(GraphDocument& fresh, std::span<const std::uint8_t> bytes) noexcept;
 
 [[nodiscard]] RunFileRead ReadRunFile(std::span<const std::uint8_t> bytes);
+// A missing file, or one that is no regular file, is Missing. At most kMaxRunFileBytes are read.
 [[nodiscard]] RunFileRead ReadRunFile(const std::filesystem::path& path);
+// The first kMaxRunFileBytes of a regular file; nothing when there is none or it cannot be read.
+[[nodiscard]] std::optional<std::string> ReadRunFileBytes(const std::filesystem::path& path);
 
 // The file image of a document: the header with the magic and with SampleCount set to the
 // records that follow, which are the first SampleCount samples of the list (fewer if the list

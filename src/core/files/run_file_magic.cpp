@@ -1,9 +1,10 @@
 #include "files/run_file_magic.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
+#include <optional>
+#include <string>
 
+#include "common/regular_file.h"
 #include "graph/cgm_header.h"
 
 namespace volt {
@@ -19,15 +20,9 @@ bool IsRunFile(std::span<const std::uint8_t> bytes) noexcept {
 }
 
 bool IsRunFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::array<char, kCgmHeaderBytes> buffer{};
-    in.read(buffer.data(), buffer.size());
-    const auto count = static_cast<std::size_t>(in.gcount());
-    return IsRunFile(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()), count));
+    const std::optional<std::string> start = ReadRegularFile(path, kCgmHeaderBytes);
+    return start && IsRunFile(std::span<const std::uint8_t>(
+                        reinterpret_cast<const std::uint8_t*>(start->data()), start->size()));
 }
 
 }  // namespace volt

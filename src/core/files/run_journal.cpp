@@ -115,6 +115,23 @@ JournalRead ReadRunJournal(std::span<const std::uint8_t> bytes) {
     return read;
 }
 
+bool JournalReadWhole(const JournalRead& read, std::span<const std::uint8_t> bytes) noexcept {
+    if (!read.HasMagic) {
+        return bytes.size() < kJournalMagic.size() &&
+               std::equal(bytes.begin(), bytes.end(), kJournalMagic.begin());
+    }
+    const std::span<const std::uint8_t> rest =
+        bytes.subspan(std::min(read.WholeBytes, bytes.size()));
+    if (rest.size() < kPayloadAt) {
+        return true;
+    }
+    const std::uint8_t kind = rest[kKindAt];
+    const auto length = static_cast<std::uint16_t>(ReadLe16(rest, kLengthAt));
+    const bool known = (kind == kHeaderKind && length == kCgmHeaderBytes) ||
+                       (kind == kSampleKind && length == kJournalSamplePayloadBytes);
+    return known && rest.size() < kJournalRecordOverhead + length;
+}
+
 std::unique_ptr<GraphDocument> RecoveredDocument(const JournalRead& journal) {
     auto document = std::make_unique<GraphDocument>();
     if (journal.Header) {

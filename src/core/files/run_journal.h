@@ -60,6 +60,13 @@ struct JournalRead {
 // (kMaxSampleTime) is taken, so a journal of any size costs bounded memory.
 [[nodiscard]] JournalRead ReadRunJournal(std::span<const std::uint8_t> bytes);
 
+// Whether the reader took everything a program that stopped at any moment can leave: nothing, a
+// cut preamble, or whole records with at most one record cut short by the end of the file.
+// Anything else (an unknown preamble, a record that fails its CRC or is out of turn, bytes
+// beyond a full run) is damage that no stop of the writer makes.
+[[nodiscard]] bool JournalReadWhole(const JournalRead& read,
+                                    std::span<const std::uint8_t> bytes) noexcept;
+
 // The document the journal describes: its last header (a new window's when none was whole) and
 // its samples, SampleCount set to them. A node that cannot be allocated ends the samples there.
 [[nodiscard]] std::unique_ptr<GraphDocument> RecoveredDocument(const JournalRead& journal);

@@ -10,7 +10,14 @@ namespace volt {
 
 FrameDecoder::FrameDecoder(ChannelSink& sink, BatteryTypeNames& names,
                            std::string applicationDirectory)
-    : sink_(sink), names_(names), applicationDirectory_(std::move(applicationDirectory)) {}
+    : FrameDecoder(sink, names,
+                   [directory = std::move(applicationDirectory)](BatteryTypeNames& loaded,
+                                                                 const char* namesFile) {
+                       LoadBatteryTypeNames(loaded, std::filesystem::path(directory + namesFile));
+                   }) {}
+
+FrameDecoder::FrameDecoder(ChannelSink& sink, BatteryTypeNames& names, NamesLoader load)
+    : sink_(sink), names_(names), load_(std::move(load)) {}
 
 void FrameDecoder::DecodeFrame(std::span<const std::uint8_t> frame) {
     // A frame that arrives while the recording tick runs is dropped, not queued.
@@ -32,7 +39,7 @@ void FrameDecoder::DecodeFrame(std::span<const std::uint8_t> frame) {
     if (length != lastFrameLength_) {
         const bool twoChannel = lengthLayout == FrameLayout::TwoChannel;
         const char* file = twoChannel ? kTwoChannelNamesFile : kSingleChannelNamesFile;
-        LoadBatteryTypeNames(names_, std::filesystem::path(applicationDirectory_ + file));
+        load_(names_, file);
         lastFrameLength_ = length;
         sink_.ShowChannel2(twoChannel);
     }

@@ -4,6 +4,7 @@
 // length changes, decodes one or two channels and applies them to a ChannelSink in a fixed order.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -20,9 +21,14 @@ class FrameDecoder final : public FrameSink {
     static constexpr const char* kTwoChannelNamesFile = "BatType.Txt";
     static constexpr const char* kSingleChannelNamesFile = "BatTypeOld.Txt";
 
+    // Fills the names for a layout from its names file (one of the two above).
+    using NamesLoader = std::function<void(BatteryTypeNames& names, const char* namesFile)>;
+
     // applicationDirectory ends in a separator (or is empty); the names files are looked up by
     // appending their bare names. sink and names must outlive the decoder.
     FrameDecoder(ChannelSink& sink, BatteryTypeNames& names, std::string applicationDirectory);
+    // The names come from `load` instead of the disk (a fuzzer's memory-only decoder).
+    FrameDecoder(ChannelSink& sink, BatteryTypeNames& names, NamesLoader load);
 
     void DecodeFrame(std::span<const std::uint8_t> frame) override;
 
@@ -38,7 +44,7 @@ class FrameDecoder final : public FrameSink {
   private:
     ChannelSink& sink_;
     BatteryTypeNames& names_;
-    std::string applicationDirectory_;
+    NamesLoader load_;
     BusyFlag decoderBusy_;
     bool runEnabled_ = true;
     bool oldLayoutEnabled_ = false;

@@ -12,6 +12,8 @@ namespace volt {
 
 inline constexpr std::string_view kUserLogoFile = "Tarvex.ini";
 inline constexpr std::string_view kUserLogoCopy = "Tarvex.bmp";
+// A logo for a strip of the window is a few kilobytes; nothing beyond this is read.
+inline constexpr std::uintmax_t kMaxUserLogoBytes = 16U << 20U;
 
 // The picture's bytes, or none: without "Tarvex.ini" the logo stays empty, even when a
 // "Tarvex.bmp" exists. Failures of the copy or the delete are harmless and silent.

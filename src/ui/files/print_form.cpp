@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "files/print_report.h"
 #include "ui/graph/wmf_picture.h"
 
@@ -19,6 +19,8 @@ namespace volt {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+// The chart's metafile is some hundred kilobytes; a file beyond this is not one of ours.
+constexpr std::size_t kMaxChartMetafileBytes = 64U << 20U;
 
 [[nodiscard]] QRectF InPixels(const MillimetreRect& r, double dotsPerMm, QPointF offset = {}) {
     return {offset.x() + r.Left * dotsPerMm, offset.y() + r.Top * dotsPerMm, r.Width * dotsPerMm,
@@ -46,7 +48,7 @@ void TPrintForm::PreviewChartMetafile(const std::filesystem::path& path, QWidget
     if (!std::filesystem::exists(path, ec)) {
         return;
     }
-    const std::optional<std::string> bytes = ReadFileBytes(path);
+    const std::optional<std::string> bytes = ReadRegularFile(path, kMaxChartMetafileBytes);
     if (!bytes) {
         return;
     }

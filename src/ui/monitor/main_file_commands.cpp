@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <new>
 
-#include "common/file_replace.h"
+#include "common/program_messages.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "files/run_file_magic.h"
@@ -100,7 +101,13 @@ bool Tmf::OpenRunFile(const QString& path) {
     if (!IsRunFile(file)) {
         return false;
     }
-    const std::optional<std::string> bytes = ReadFileBytes(file);
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadRunFileBytes(file);
+    } catch (const std::bad_alloc&) {
+        QMessageBox::critical(this, windowTitle(), Cp1252ToQString(kOutOfMemoryMessage));
+        return false;
+    }
     auto* form = static_cast<TTMDIForm*>(CreateGraphWindow());
     const RunFileReadReport report =
         LoadRunFile(form->Model().Document(),

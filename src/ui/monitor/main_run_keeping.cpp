@@ -7,7 +7,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QStringList>
 
+#include "common/file_replace.h"
 #include "files/run_archive.h"
 #include "ui/graph/graph_window.h"
 #include "ui/monitor/main_window.h"
@@ -22,7 +24,11 @@ constexpr int kCaughtUpShownMs = 10000;
 }  // namespace
 
 void Tmf::RecoverRuns() {
-    const JournalRecovery recovery = RecoverJournals(RunArchiveOf(applicationDirectory_), names_);
+    const RunArchive archive = RunArchiveOf(applicationDirectory_);
+    // Temporaries of replacements that a kill cut short, in the folders the program writes.
+    static_cast<void>(RemoveLeftoverTemporaries(applicationDirectory_));
+    static_cast<void>(RemoveLeftoverTemporaries(archive.Runs));
+    const JournalRecovery recovery = RecoverJournals(archive, names_);
     for (const RecoveredRun& run : recovery.Runs) {
         const QString path = QString::fromStdString(run.RunFile.string());
         if (!OpenRunFile(path)) {
@@ -35,8 +41,15 @@ void Tmf::RecoverRuns() {
                                  QString::fromLatin1(kRecoveredSuffix));
         }
     }
+    QStringList words;
     if (!recovery.Errors.empty()) {
-        statusBar()->showMessage(QString::fromStdString(recovery.Errors.front()));
+        words.push_back(QString::fromStdString(recovery.Errors.front()));
+    }
+    if (const std::optional<std::string> setAside = SetAsideText(archive, recovery)) {
+        words.push_back(QString::fromStdString(*setAside));
+    }
+    if (!words.isEmpty()) {
+        statusBar()->showMessage(words.join(QLatin1Char(' ')));
     }
 }
 

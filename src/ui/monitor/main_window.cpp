@@ -184,8 +184,9 @@ void Tmf::FormShow() {
     GrapMainTimer.start(kGrapMainTimerMs);
     static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
     std::error_code ec;
+    // Its presence is all that counts, and only as a regular file.
     decoder_.SetOldLayoutEnabled(
-        std::filesystem::exists(applicationDirectory_ / kOldLayoutFile, ec));
+        std::filesystem::is_regular_file(applicationDirectory_ / kOldLayoutFile, ec));
     tracker_.SelectChannel(0);
     RepaintMainWindow();
     const std::vector<std::uint8_t> logo = TakeUserLogo(applicationDirectory_);
