@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,11 +25,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "appearance/color_scheme.h"
+#include "link/port_choice.h"
+#include "modem_line_seam.h"
 #include "monitor/decode_frame_bytes.h"
 #include "monitor/frame_encoder.h"
 #include "sim_frames.h"
@@ -324,6 +331,115 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     EXPECT_EQ(other.readAll(), QByteArray("hi"));
     ::close(exclusive);
     ::close(flocked);
+}
+
+// Another program that just reads a port, with no lock and no exclusive flag, as a serial
+// monitor does: a child process that opens the device and waits to be killed.
+class PlainReader {
+  public:
+    explicit PlainReader(const std::string& device) {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY);
+            const char byte = fd >= 0 ? 'y' : 'n';
+            static_cast<void>(::write(ready[1], &byte, 1));
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        pollfd p{ready[0], POLLIN, 0};
+        opened_ = ::poll(&p, 1, 5000) == 1 && ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+        ::close(ready[0]);
+    }
+    ~PlainReader() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    PlainReader(const PlainReader&) = delete;
+    PlainReader& operator=(const PlainReader&) = delete;
+    [[nodiscard]] bool Opened() const noexcept { return opened_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool opened_ = false;
+};
+
+// The devices that were opened by anyone since the watch began, among those watched.
+class OpenWatch {
+  public:
+    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    void Watch(const std::string& device) {
+        const int wd = ::inotify_add_watch(fd_, device.c_str(), IN_OPEN);
+        EXPECT_GE(wd, 0) << device;
+        watched_[wd] = device;
+    }
+    [[nodiscard]] std::set<std::string> Opened() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opened_.insert(watched_[event->wd]);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened_;
+    }
+
+  private:
+    int fd_;
+    std::map<int, std::string> watched_;
+    std::set<std::string> opened_;
+};
+
+// A machine with a serial monitor reading one port and, under Skip in "Ports.ini" by a stable
+// name, a board that resets when its port opens: the search opens neither, asks no modem line
+// to change on any port, and links to the charger behind them.
+TEST(SerialLink, TheSearchLeavesOtherDevicesAloneAndFindsTheChargerBehindThem) {
+    EnsureApp();
+    test::TempDir dir;
+    TestPty held, skipped, charger;
+    const PlainReader monitorProgram(held.device);
+    ASSERT_TRUE(monitorProgram.Opened());
+    const fs::path stableName = dir.File("usb-Board_esp32_0001-if00-port0");
+    fs::create_symlink(skipped.device, stableName);
+    test::WriteFile(dir.File("Ports.ini"), "[Ports]\nSkip=" + stableName.string() + "\n");
+    OpenWatch opens;
+    opens.Watch(held.device);
+    opens.Watch(skipped.device);
+    opens.Watch(charger.device);
+    const int modemRequestsBefore = test::ModemLineRequests();
+
+    Monitor monitor(held.device + ":" + skipped.device + ":" + charger.device);
+    monitor.link->SetPortChoice(LoadPortChoice(dir.Path()));
+    ChannelReading reading;
+    reading.Status = 2;
+    reading.Voltage = 1260;
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &sending, [&] {
+        charger.Write(EncodeTwoChannelFrame(reading, {}, {112, 3}));
+    });
+    sending.start(50);
+    const std::vector<std::string>& list = ReadPortList(*monitor.link);
+    EXPECT_EQ(std::find(list.begin(), list.end(), skipped.device), list.end());
+    const int openTick = OpenTickOf(*monitor.link, charger.device);
+    ASSERT_TRUE(WaitFor([&] { return monitor.frames.Frames.size() >= 3; }, openTick * 100ms + 5s));
+    EXPECT_EQ(monitor.link->OpenDevice(), charger.device);
+    EXPECT_EQ(monitor.frames.Frames.back().frame.Channels[0], reading);
+
+    const std::set<std::string> opened = opens.Opened();
+    EXPECT_FALSE(opened.contains(held.device));
+    EXPECT_FALSE(opened.contains(skipped.device));
+    EXPECT_TRUE(opened.contains(charger.device));
+    EXPECT_EQ(test::ModemLineRequests(), modemRequestsBefore);
 }
 
 TEST(SerialLink, APortThisUserMayNotOpenIsDeniedNotMerelyUnavailable) {
