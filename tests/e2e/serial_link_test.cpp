@@ -246,93 +246,6 @@ TEST(SerialLink, UnplugResetsTwoSecondsAfterTheLastByteAndTheReplugIsFoundAgain)
     EXPECT_EQ(sim.Wait(5s), 0);
 }
 
-// Qt's lock file for a device, as another program using the same convention would take it.
-fs::path LockFileOf(const std::string& device) {
-    std::string name = fs::relative(device, "/dev").string();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return fs::path("/var/lock") / ("LCK.." + name);
-}
-
-TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
-    EnsureApp();
-    test::TempDir dir;
-    TestPty bySerialPort, byLockFile, byExclusive, byFlock, free;
-
-    QSerialPort other;
-    other.setPortName(QString::fromStdString(bySerialPort.device));
-    ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
-    QLockFile lock(QString::fromStdString(LockFileOf(byLockFile.device).string()));
-    const bool lockFileTaken = lock.tryLock(0);
-    const int exclusive = ::open(byExclusive.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(exclusive, 0);
-    ASSERT_EQ(::ioctl(exclusive, TIOCEXCL), 0);
-    const int flocked = ::open(byFlock.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(flocked, 0);
-    ASSERT_EQ(::flock(flocked, LOCK_EX | LOCK_NB), 0);
-    const fs::path linkToFree = dir.File("free");
-    fs::create_symlink(free.device, linkToFree);
-
-    EXPECT_EQ(ProbeSerialDevice(bySerialPort.device), PortProbe::Unavailable);
-    if (lockFileTaken) {
-        EXPECT_EQ(ProbeSerialDevice(byLockFile.device), PortProbe::Unavailable);
-    } else {
-        ADD_FAILURE() << "cannot take " << LockFileOf(byLockFile.device) << ": the lock file "
-                      << "case was not run";
-    }
-    EXPECT_EQ(ProbeSerialDevice(byExclusive.device), PortProbe::Unavailable);
-    EXPECT_EQ(ProbeSerialDevice(byFlock.device), PortProbe::Unavailable);
-    EXPECT_EQ(ProbeSerialDevice(dir.File("absent").string()), PortProbe::Unavailable);
-    EXPECT_EQ(ProbeSerialDevice(free.device), PortProbe::Free);
-    EXPECT_EQ(ProbeSerialDevice(linkToFree.string()), PortProbe::Free);
-
-    // The link window skips the four held ports and opens the free one after them.
-    Monitor monitor(bySerialPort.device + ":" + byLockFile.device + ":" + byExclusive.device + ":" +
-                    byFlock.device + ":" + linkToFree.string());
-    const ChannelReading reading = [] {
-        ChannelReading r;
-        r.Status = 1;
-        r.BatteryType = 4;
-        r.Voltage = 812;
-        r.Current = 150;
-        r.InputVoltage = 1204;
-        r.Cells[0] = 135;
-        r.CapacityLimit = 2200;
-        return r;
-    }();
-    QTimer charger;
-    QObject::connect(&charger, &QTimer::timeout, &charger, [&] {
-        free.Write(EncodeTwoChannelFrame(reading, {}, {112, 3}));
-    });
-    charger.start(50);
-    std::set<std::string> opened;
-    const auto started = Clock::now();
-    const int openTick = OpenTickOf(*monitor.link, linkToFree.string());
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (!monitor.link->OpenDevice().empty()) {
-                opened.insert(monitor.link->OpenDevice());
-            }
-            return monitor.frames.Frames.size() >= 3;
-        },
-        openTick * 100ms + 5s));
-    EXPECT_GE(Clock::now() - started, (openTick - 1) * 100ms);
-    EXPECT_TRUE(opened.contains(free.device));
-    for (const TestPty* held : {&bySerialPort, &byLockFile, &byExclusive, &byFlock}) {
-        EXPECT_FALSE(opened.contains(held->device)) << held->device;
-    }
-    for (const Received& r : monitor.frames.Frames) {
-        EXPECT_EQ(r.frame.Channels[0], reading);
-    }
-
-    // The holders were not disturbed: the other serial port still receives.
-    const std::vector<std::uint8_t> hello = {'h', 'i'};
-    bySerialPort.Write(hello);
-    ASSERT_TRUE(WaitFor([&] { return other.bytesAvailable() >= 2; }, 2s));
-    EXPECT_EQ(other.readAll(), QByteArray("hi"));
-    ::close(exclusive);
-    ::close(flocked);
-}
-
 // Another program that just reads a port, with no lock and no exclusive flag, as a serial
 // monitor does: a child process that opens the device and waits to be killed.
 class PlainReader {
@@ -368,6 +281,96 @@ class PlainReader {
     pid_t pid_ = -1;
     bool opened_ = false;
 };
+
+// Qt's lock file for a device, as another program using the same convention would take it.
+fs::path LockFileOf(const std::string& device) {
+    std::string name = fs::relative(device, "/dev").string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return fs::path("/var/lock") / ("LCK.." + name);
+}
+
+TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
+    EnsureApp();
+    test::TempDir dir;
+    TestPty bySerialPort, byLockFile, byExclusive, byFlock, byReader, free;
+
+    QSerialPort other;
+    other.setPortName(QString::fromStdString(bySerialPort.device));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
+    QLockFile lock(QString::fromStdString(LockFileOf(byLockFile.device).string()));
+    const bool lockFileTaken = lock.tryLock(0);
+    const int exclusive = ::open(byExclusive.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(exclusive, 0);
+    ASSERT_EQ(::ioctl(exclusive, TIOCEXCL), 0);
+    const int flocked = ::open(byFlock.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(flocked, 0);
+    ASSERT_EQ(::flock(flocked, LOCK_EX | LOCK_NB), 0);
+    const PlainReader reader(byReader.device);
+    ASSERT_TRUE(reader.Opened());
+    const fs::path linkToFree = dir.File("free");
+    fs::create_symlink(free.device, linkToFree);
+
+    EXPECT_EQ(ProbeSerialDevice(bySerialPort.device), PortProbe::Unavailable);
+    if (lockFileTaken) {
+        EXPECT_EQ(ProbeSerialDevice(byLockFile.device), PortProbe::Unavailable);
+    } else {
+        ADD_FAILURE() << "cannot take " << LockFileOf(byLockFile.device) << ": the lock file "
+                      << "case was not run";
+    }
+    EXPECT_EQ(ProbeSerialDevice(byExclusive.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(byFlock.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(byReader.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(dir.File("absent").string()), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(free.device), PortProbe::Free);
+    EXPECT_EQ(ProbeSerialDevice(linkToFree.string()), PortProbe::Free);
+
+    // The link window skips the five held ports and opens the free one after them.
+    Monitor monitor(bySerialPort.device + ":" + byLockFile.device + ":" + byExclusive.device + ":" +
+                    byFlock.device + ":" + byReader.device + ":" + linkToFree.string());
+    const ChannelReading reading = [] {
+        ChannelReading r;
+        r.Status = 1;
+        r.BatteryType = 4;
+        r.Voltage = 812;
+        r.Current = 150;
+        r.InputVoltage = 1204;
+        r.Cells[0] = 135;
+        r.CapacityLimit = 2200;
+        return r;
+    }();
+    QTimer charger;
+    QObject::connect(&charger, &QTimer::timeout, &charger, [&] {
+        free.Write(EncodeTwoChannelFrame(reading, {}, {112, 3}));
+    });
+    charger.start(50);
+    std::set<std::string> opened;
+    const auto started = Clock::now();
+    const int openTick = OpenTickOf(*monitor.link, linkToFree.string());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!monitor.link->OpenDevice().empty()) {
+                opened.insert(monitor.link->OpenDevice());
+            }
+            return monitor.frames.Frames.size() >= 3;
+        },
+        openTick * 100ms + 5s));
+    EXPECT_GE(Clock::now() - started, (openTick - 1) * 100ms);
+    EXPECT_TRUE(opened.contains(free.device));
+    for (const TestPty* held : {&bySerialPort, &byLockFile, &byExclusive, &byFlock, &byReader}) {
+        EXPECT_FALSE(opened.contains(held->device)) << held->device;
+    }
+    for (const Received& r : monitor.frames.Frames) {
+        EXPECT_EQ(r.frame.Channels[0], reading);
+    }
+
+    // The holders were not disturbed: the other serial port still receives.
+    const std::vector<std::uint8_t> hello = {'h', 'i'};
+    bySerialPort.Write(hello);
+    ASSERT_TRUE(WaitFor([&] { return other.bytesAvailable() >= 2; }, 2s));
+    EXPECT_EQ(other.readAll(), QByteArray("hi"));
+    ::close(exclusive);
+    ::close(flocked);
+}
 
 // The devices that were opened by anyone since the watch began, among those watched.
 class OpenWatch {

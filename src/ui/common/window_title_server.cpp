@@ -59,7 +59,10 @@ bool WindowTitleServer::Publish(const QString& title, std::function<void()> clos
             return false;
     }
     QLocalServer::removeServer(name);
-    return server_.listen(name);
+    // A name that cannot be listened on (a folder path too long for a socket) publishes
+    // nothing; that is no other copy.
+    static_cast<void>(server_.listen(name));
+    return true;
 }
 
 void WindowTitleServer::OnNewConnection() {
