@@ -180,12 +180,14 @@ KillTrial RunKillTrial(const fs::path& folder, std::chrono::milliseconds killAft
     ::setenv("VOLTARIS_PORTS", charger.c_str(), 1);
     const RunArchive archive = RunArchiveOf(app);
     std::int64_t killedMs = 0;
+    std::int64_t runsSeenMs = 0;  // when both runs' journals were there
     {
         ChildProcess recording((app / "Voltdesk").string(), {}, folder / "first-err");
         // The moment counts from the start of both runs: a kill before them tells nothing.
         if (!WaitForNewEntries(archive.Journals, {}, 20s)) {
             return Fail(trial, "Voltdesk did not start both runs");
         }
+        runsSeenMs = WallMs();
         std::this_thread::sleep_for(killAfter);
         killedMs = WallMs();
         recording.Signal(signal);
@@ -226,6 +228,7 @@ KillTrial RunKillTrial(const fs::path& folder, std::chrono::milliseconds killAft
 
     const std::vector<LoggedFrame> frames = ReadSimLog(simLog);
     std::vector<RunSamples> runs;
+    std::array<bool, 2> firstChannels{};  // channels with a run file of the first start
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(archive.Runs, ec)) {
         const RunFileRead run = ReadRunFile(entry.path());
@@ -252,6 +255,7 @@ KillTrial RunKillTrial(const fs::path& folder, std::chrono::milliseconds killAft
             continue;
         }
         ++trial.Runs;
+        firstChannels[kept.Channel] = true;
         std::size_t next = 0;
         std::int64_t lastSent = -1;
         for (const KeptSample& sample : kept.Samples) {
@@ -276,8 +280,12 @@ KillTrial RunKillTrial(const fs::path& folder, std::chrono::milliseconds killAft
             std::max(trial.WorstLossSeconds, static_cast<double>(killedMs - lastSent) / 1000.0);
         runs.push_back(std::move(kept));
     }
-    if (trial.Runs == 0) {
-        return Fail(trial, "no run file of the first start was kept");
+    // A run ended before its first sample leaves no run file, by design; all it had is lost.
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        if (!firstChannels[channel]) {
+            trial.WorstLossSeconds = std::max(trial.WorstLossSeconds,
+                                              static_cast<double>(killedMs - runsSeenMs) / 1000.0);
+        }
     }
     if (trial.RestartRuns == 0) {
         return Fail(trial, "the restarted Voltdesk filed no run");

@@ -8,7 +8,8 @@
 // against the same simulator, still running, as a user would, and must link to it and record
 // its runs anew before it is ended with SIGTERM. Every run file is then compared with the
 // simulator's log: every sample must equal a frame that was sent, in order; the loss is the
-// time from the frame of the last sample kept of the first start's runs to the signal.
+// time from the frame of the last sample kept of the first start's runs to the signal (for a run
+// that ended before its first sample, and so left no run file, the time it ran).
 
 #include <chrono>
 #include <filesystem>
@@ -24,7 +25,7 @@ struct KillTrial {
     int Samples = 0;              // samples in the first start's runs
     int UnmatchedSamples = 0;     // samples that equal no frame sent (after the one before)
     int DuplicatedRuns = 0;       // run files that hold the same samples as another
-    double WorstLossSeconds = 0;  // over the first start's runs
+    double WorstLossSeconds = 0;  // over the first start's two channels
 };
 
 // folder must be empty; the programs come from VOLT_BIN_DIR. signal: SIGKILL or SIGTERM.
