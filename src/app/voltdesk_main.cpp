@@ -15,8 +15,8 @@ int main(int argc, char* argv[]) {
     volt::StartupWarmUp warmUp;
     QApplication app(argc, argv);
     const auto warmedUp = warmUp.ContinueWithApplication();
-    // Every window closes, the main window first among them; the queued quit also ends a
-    // dialog's loop and a start that has not shown its window yet.
+    // Every window closes as its close box would close it, the main window among them; the
+    // queued quit also ends a dialog's loop and a start that has not shown its window yet.
     const volt::TerminationSignals endRequests([](int) {
         QApplication::closeAllWindows();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
