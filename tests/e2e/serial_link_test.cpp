@@ -4,10 +4,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,11 +25,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "appearance/color_scheme.h"
+#include "link/port_choice.h"
+#include "modem_line_seam.h"
 #include "monitor/decode_frame_bytes.h"
 #include "monitor/frame_encoder.h"
 #include "sim_frames.h"
@@ -239,6 +246,42 @@ TEST(SerialLink, UnplugResetsTwoSecondsAfterTheLastByteAndTheReplugIsFoundAgain)
     EXPECT_EQ(sim.Wait(5s), 0);
 }
 
+// Another program that just reads a port, with no lock and no exclusive flag, as a serial
+// monitor does: a child process that opens the device and waits to be killed.
+class PlainReader {
+  public:
+    explicit PlainReader(const std::string& device) {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY);
+            const char byte = fd >= 0 ? 'y' : 'n';
+            static_cast<void>(::write(ready[1], &byte, 1));
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        pollfd p{ready[0], POLLIN, 0};
+        opened_ = ::poll(&p, 1, 5000) == 1 && ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+        ::close(ready[0]);
+    }
+    ~PlainReader() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    PlainReader(const PlainReader&) = delete;
+    PlainReader& operator=(const PlainReader&) = delete;
+    [[nodiscard]] bool Opened() const noexcept { return opened_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool opened_ = false;
+};
+
 // Qt's lock file for a device, as another program using the same convention would take it.
 fs::path LockFileOf(const std::string& device) {
     std::string name = fs::relative(device, "/dev").string();
@@ -249,7 +292,7 @@ fs::path LockFileOf(const std::string& device) {
 TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     EnsureApp();
     test::TempDir dir;
-    TestPty bySerialPort, byLockFile, byExclusive, byFlock, free;
+    TestPty bySerialPort, byLockFile, byExclusive, byFlock, byReader, free;
 
     QSerialPort other;
     other.setPortName(QString::fromStdString(bySerialPort.device));
@@ -262,6 +305,8 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     const int flocked = ::open(byFlock.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(flocked, 0);
     ASSERT_EQ(::flock(flocked, LOCK_EX | LOCK_NB), 0);
+    const PlainReader reader(byReader.device);
+    ASSERT_TRUE(reader.Opened());
     const fs::path linkToFree = dir.File("free");
     fs::create_symlink(free.device, linkToFree);
 
@@ -274,13 +319,14 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     }
     EXPECT_EQ(ProbeSerialDevice(byExclusive.device), PortProbe::Unavailable);
     EXPECT_EQ(ProbeSerialDevice(byFlock.device), PortProbe::Unavailable);
+    EXPECT_EQ(ProbeSerialDevice(byReader.device), PortProbe::Unavailable);
     EXPECT_EQ(ProbeSerialDevice(dir.File("absent").string()), PortProbe::Unavailable);
     EXPECT_EQ(ProbeSerialDevice(free.device), PortProbe::Free);
     EXPECT_EQ(ProbeSerialDevice(linkToFree.string()), PortProbe::Free);
 
-    // The link window skips the four held ports and opens the free one after them.
+    // The link window skips the five held ports and opens the free one after them.
     Monitor monitor(bySerialPort.device + ":" + byLockFile.device + ":" + byExclusive.device + ":" +
-                    byFlock.device + ":" + linkToFree.string());
+                    byFlock.device + ":" + byReader.device + ":" + linkToFree.string());
     const ChannelReading reading = [] {
         ChannelReading r;
         r.Status = 1;
@@ -310,7 +356,7 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
         openTick * 100ms + 5s));
     EXPECT_GE(Clock::now() - started, (openTick - 1) * 100ms);
     EXPECT_TRUE(opened.contains(free.device));
-    for (const TestPty* held : {&bySerialPort, &byLockFile, &byExclusive, &byFlock}) {
+    for (const TestPty* held : {&bySerialPort, &byLockFile, &byExclusive, &byFlock, &byReader}) {
         EXPECT_FALSE(opened.contains(held->device)) << held->device;
     }
     for (const Received& r : monitor.frames.Frames) {
@@ -324,6 +370,79 @@ TEST(SerialLink, APortHeldByAnotherProgramFailsTheProbeAndIsSkipped) {
     EXPECT_EQ(other.readAll(), QByteArray("hi"));
     ::close(exclusive);
     ::close(flocked);
+}
+
+// The devices that were opened by anyone since the watch began, among those watched.
+class OpenWatch {
+  public:
+    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    void Watch(const std::string& device) {
+        const int wd = ::inotify_add_watch(fd_, device.c_str(), IN_OPEN);
+        EXPECT_GE(wd, 0) << device;
+        watched_[wd] = device;
+    }
+    [[nodiscard]] std::set<std::string> Opened() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opened_.insert(watched_[event->wd]);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opened_;
+    }
+
+  private:
+    int fd_;
+    std::map<int, std::string> watched_;
+    std::set<std::string> opened_;
+};
+
+// A machine with a serial monitor reading one port and, under Skip in "Ports.ini" by a stable
+// name, a board that resets when its port opens: the search opens neither, asks no modem line
+// to change on any port, and links to the charger behind them.
+TEST(SerialLink, TheSearchLeavesOtherDevicesAloneAndFindsTheChargerBehindThem) {
+    EnsureApp();
+    test::TempDir dir;
+    TestPty held, skipped, charger;
+    const PlainReader monitorProgram(held.device);
+    ASSERT_TRUE(monitorProgram.Opened());
+    const fs::path stableName = dir.File("usb-Board_esp32_0001-if00-port0");
+    fs::create_symlink(skipped.device, stableName);
+    test::WriteFile(dir.File("Ports.ini"), "[Ports]\nSkip=" + stableName.string() + "\n");
+    OpenWatch opens;
+    opens.Watch(held.device);
+    opens.Watch(skipped.device);
+    opens.Watch(charger.device);
+    const int modemRequestsBefore = test::ModemLineRequests();
+
+    Monitor monitor(held.device + ":" + skipped.device + ":" + charger.device);
+    monitor.link->SetPortChoice(LoadPortChoice(dir.Path()));
+    ChannelReading reading;
+    reading.Status = 2;
+    reading.Voltage = 1260;
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &sending, [&] {
+        charger.Write(EncodeTwoChannelFrame(reading, {}, {112, 3}));
+    });
+    sending.start(50);
+    const std::vector<std::string>& list = ReadPortList(*monitor.link);
+    EXPECT_EQ(std::find(list.begin(), list.end(), skipped.device), list.end());
+    const int openTick = OpenTickOf(*monitor.link, charger.device);
+    ASSERT_TRUE(WaitFor([&] { return monitor.frames.Frames.size() >= 3; }, openTick * 100ms + 5s));
+    EXPECT_EQ(monitor.link->OpenDevice(), charger.device);
+    EXPECT_EQ(monitor.frames.Frames.back().frame.Channels[0], reading);
+
+    const std::set<std::string> opened = opens.Opened();
+    EXPECT_FALSE(opened.contains(held.device));
+    EXPECT_FALSE(opened.contains(skipped.device));
+    EXPECT_TRUE(opened.contains(charger.device));
+    EXPECT_EQ(test::ModemLineRequests(), modemRequestsBefore);
 }
 
 TEST(SerialLink, APortThisUserMayNotOpenIsDeniedNotMerelyUnavailable) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/window_server_name.h"
+#include "support/foreign_listener.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -121,6 +122,34 @@ TEST_F(SetupSingleInstanceTest, LauncherStartsOverTheSocketOfOneThatDied) {
     EXPECT_EQ(next->state(), QProcess::Running);
     SendClose();
     ExpectCleanExit(*next);
+}
+
+// Another user's server under the launcher's name in the user's folder is no older launcher:
+// it is not asked to close, and the launcher takes the name over.
+TEST_F(SetupSingleInstanceTest, AnotherUsersListenerIsNoOlderLauncher) {
+    ASSERT_EQ(::geteuid(), 0U) << "another user's listener needs root";
+    std::filesystem::permissions(
+        dir_.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir_.File("tmp"),
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    // Bound where nobody may write, then moved into the user's folder under the name.
+    const std::filesystem::path elsewhere = dir_.File("tmp") / "elsewhere";
+    volt::test::ForeignListener foreign(elsewhere);
+    ASSERT_TRUE(foreign.Listening());
+    std::filesystem::rename(elsewhere, socketPath_.toStdString());
+    ASSERT_EQ(volt::test::ServerUserAt(socketPath_.toStdString()), volt::test::kNobodyUid);
+
+    const auto launcher = StartLauncher();
+    QElapsedTimer clock;
+    clock.start();
+    while (volt::test::ServerUserAt(socketPath_.toStdString()) != ::getuid() &&
+           clock.elapsed() < kStartMs) {
+        QThread::msleep(kPollMs);
+    }
+    EXPECT_EQ(volt::test::ServerUserAt(socketPath_.toStdString()), ::getuid());
+    EXPECT_EQ(launcher->state(), QProcess::Running);
+    SendClose();
+    ExpectCleanExit(*launcher);
 }
 
 }  // namespace

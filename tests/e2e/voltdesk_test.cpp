@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "support/child_process.h"
 #include "support/denied_access.h"
+#include "support/foreign_listener.h"
 #include "support/qt_wait.h"
 #include "support/temp_dir.h"
 #include "ui/graph/graph_window.h"
@@ -178,6 +180,98 @@ TEST(Voltdesk, ASecondStartEndsSilentlyWhileTheFirstRuns) {
     first.Signal(SIGTERM);
     static_cast<void>(first.Wait(5s));
     ::unsetenv("VOLTARIS_PORTS");
+}
+
+// Another local user listens first where a copy of Voltdesk could look for the first one: it
+// must not keep Voltdesk from starting. Voltdesk publishes in a folder of the user's own, or
+// where there is none, not at all.
+TEST(Voltdesk, AnotherUsersSocketDoesNotKeepItFromStarting) {
+    ASSERT_EQ(::geteuid(), 0U) << "another user's listener needs root";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime != nullptr ? runtime : "";
+    const std::string name = "volt-window-voltaris-0";
+    enum class Where { Runtime, OwnTemp, Nowhere };
+    const struct Case {
+        const char* what;
+        bool runtimeDir;           // XDG_RUNTIME_DIR is set to "run"
+        bool runtimeDirForeign;    // ... which nobody owns
+        bool ownTempForeign;       // TMPDIR/voltaris-0 is nobody's
+        const char* listenerPath;  // where nobody listens, under the test's folder
+        Where published;
+    } cases[] = {
+        {"no runtime folder, the shared one squatted", false, false, false,
+         "tmp/volt-window-voltaris-0", Where::OwnTemp},
+        {"no runtime folder, the own one made by another user first", false, false, true,
+         "tmp/voltaris-0/volt-window-voltaris-0", Where::Nowhere},
+        {"the runtime folder another user's", true, true, false, "run/volt-window-voltaris-0",
+         Where::OwnTemp},
+        {"another user's socket in the own runtime folder", true, false, false, "", Where::Runtime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        fs::permissions(dir.Path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        const fs::path tmp = dir.File("tmp");
+        const fs::path run = dir.File("run");
+        fs::create_directories(tmp);
+        fs::create_directories(run);
+        fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+        fs::permissions(run, fs::perms::owner_all);
+        // Where Qt's own fallback would go, taken too.
+        fs::create_directories(tmp / "runtime-root");
+        ASSERT_EQ(::chown((tmp / "runtime-root").c_str(), test::kNobodyUid, test::kNobodyUid), 0);
+        if (c.runtimeDirForeign) {
+            ASSERT_EQ(::chown(run.c_str(), test::kNobodyUid, test::kNobodyUid), 0);
+        }
+        if (c.ownTempForeign) {
+            fs::create_directories(tmp / "voltaris-0");
+            fs::permissions(tmp / "voltaris-0", fs::perms::owner_all);
+            ASSERT_EQ(::chown((tmp / "voltaris-0").c_str(), test::kNobodyUid, test::kNobodyUid), 0);
+        }
+        std::unique_ptr<test::ForeignListener> listener;
+        if (*c.listenerPath != '\0') {
+            listener = std::make_unique<test::ForeignListener>(dir.File(c.listenerPath));
+        } else {
+            // Bound where nobody may write, then moved into the user's folder under the name.
+            listener = std::make_unique<test::ForeignListener>(tmp / "elsewhere");
+            fs::rename(tmp / "elsewhere", run / name);
+        }
+        ASSERT_TRUE(listener->Listening());
+
+        ::unsetenv("XDG_RUNTIME_DIR");
+        if (c.runtimeDir) {
+            ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        }
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        ::setenv("VOLTARIS_PORTS", "", 1);
+        test::ChildProcess voltdesk("Voltdesk", {}, dir.File("err"));
+        const fs::path socket = c.published == Where::Runtime   ? run / name
+                                : c.published == Where::OwnTemp ? tmp / "voltaris-0" / name
+                                                                : fs::path();
+        const auto published = [&] {
+            return !socket.empty() && test::ServerUserAt(socket) == ::getuid();
+        };
+        const auto deadline = Clock::now() + 10s;
+        while (!published() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_FALSE(voltdesk.Wait(socket.empty() ? 3s : 200ms).has_value())
+            << "Voltdesk ended at the start";
+        if (!socket.empty()) {
+            EXPECT_TRUE(published()) << socket;
+        }
+        if (c.published == Where::OwnTemp) {
+            EXPECT_EQ(fs::status(tmp / "voltaris-0").permissions(), fs::perms::owner_all);
+        }
+        voltdesk.Signal(SIGTERM);
+        EXPECT_EQ(voltdesk.Wait(5s), 0);
+        ::unsetenv("TMPDIR");  // the next case's folder is made in the usual place
+    }
+    ::unsetenv("VOLTARIS_PORTS");
+    if (!savedRuntime.empty()) {
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // voltsim run as a program: its command line, its link, its stop signals, and its frames read
 // back through the link by volttool frames.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim_frames.h"
@@ -164,6 +170,81 @@ TEST(Voltsim, VolttoolFramesDecodesTheStreamOnTheLinkToTheScenarioValues) {
         }
     }
     EXPECT_EQ(matched, lines.size());
+}
+
+// A reader as a serial port is one: the device opened exclusively, as the monitor's serial port
+// opens it. It reads until a frame's '}' has come, says so on the pipe, and waits to be killed.
+pid_t StartExclusiveReader(const fs::path& path, int readyPipe) {
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        ::_exit(1);
+    }
+    char byte = 0;
+    while (::read(fd, &byte, 1) == 1 && byte != '}') {
+    }
+    static_cast<void>(::write(readyPipe, &byte, 1));
+    for (;;) {
+        ::pause();
+    }
+}
+
+// Whether the device at path is exclusive; as root it opens whatever the flag says.
+bool Exclusive(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    int exclusive = 1;
+    const bool known = fd >= 0 && ::ioctl(fd, TIOCGEXCL, &exclusive) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return !known || exclusive != 0;
+}
+
+// Whether bytes come from the device at path within two seconds.
+bool Receives(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    pollfd p{fd, POLLIN, 0};
+    const bool received = ::poll(&p, 1, 2000) == 1 && (p.revents & POLLIN) != 0;
+    ::close(fd);
+    return received;
+}
+
+TEST(Voltsim, AKilledReaderIsFollowedByAFreshDeviceAtTheSameLink) {
+    test::TempDir dir;
+    const fs::path link = dir.File("charger");
+    test::ChildProcess sim("voltsim", {"--link", link.string(), "--interval", "50"},
+                           dir.File("sim-err"));
+    ASSERT_EQ(sim.ReadLine(5s), link.string());
+
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = StartExclusiveReader(link, ready[1]);
+    ASSERT_GT(reader, 0);
+    pollfd p{ready[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the reader got no frame";
+    ::kill(reader, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    // As an adapter unplugged and plugged in again: a new device (it may get the old one's
+    // number), not exclusive, that sends.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (Exclusive(link) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_FALSE(Exclusive(link)) << Slurp(dir.File("sim-err"));
+    EXPECT_TRUE(Receives(link));
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.Wait(5s), 0);
+    EXPECT_NE(Slurp(dir.File("sim-err")).find("the reader went away"), std::string::npos);
 }
 
 }  // namespace

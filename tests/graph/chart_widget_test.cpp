@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTest>
 #include <cmath>
@@ -155,6 +157,49 @@ class ChartWidgetTest : public QObject {
         chart_->SetBackground(changed);
         QCOMPARE(chart_->grab(corner).toImage().pixelColor(3, 3), volt::ToQColor(changed));
         QCOMPARE(chart_->PicturePaintings(), paintings + 1);
+    }
+
+    void aChartNobodyLooksAtFreesItsPictureAndPaintsItAgainWhenShown() {
+        chart_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart_.get()));
+        const QImage seen = chart_->grab().toImage();
+        QVERIFY(chart_->PictureBytes() >= qsizetype{500} * 320 * 4);
+
+        // Hidden: freed at once; shown again, the same picture.
+        chart_->hide();
+        QCOMPARE(chart_->PictureBytes(), qsizetype{0});
+        chart_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart_.get()));
+        QCOMPARE(chart_->grab().toImage(), seen);
+
+        // Covered by other windows, so not painted for the while: freed when it is over. A part
+        // uncovered again is painted from a picture painted again first.
+        chart_->SetUnseenMs(100);
+        static_cast<void>(chart_->grab());
+        QVERIFY(chart_->PictureBytes() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(chart_->PictureBytes(), qsizetype{0}, 2000);
+        const std::uint64_t paintings = chart_->PicturePaintings();
+        const QRect corner(0, 0, 20, 20);
+        QCOMPARE(chart_->grab(corner).toImage(), seen.copy(corner));
+        QCOMPARE(chart_->PicturePaintings(), paintings + 1);
+        QVERIFY(chart_->PictureBytes() > 0);
+    }
+
+    void aMinimisedGraphWindowsChartHoldsNoPicture() {
+        QMdiArea area;
+        area.resize(900, 700);
+        auto* chart = new ChartWidget(*model_);
+        QMdiSubWindow* sub = area.addSubWindow(chart);
+        sub->resize(600, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        static_cast<void>(area.grab());
+        QVERIFY(chart->PictureBytes() > 0);
+        sub->showMinimized();
+        QCOMPARE(chart->PictureBytes(), qsizetype{0});
+        sub->showNormal();
+        static_cast<void>(area.grab());
+        QVERIFY(chart->PictureBytes() > 0);
     }
 
     void requestsAreCoalescedIntoOnePaintingPerFrame() {

@@ -174,6 +174,15 @@ int main(int argc, char** argv) {
                 unplugDone = true;
                 Say("plugged in again at " + link.DevicePath());
             }
+            if (link.ReaderLeft()) {
+                if (!link.Plug(error)) {
+                    Say(error);
+                    return kExitFailed;
+                }
+                line.clear();
+                sent = 0;
+                Say("the reader went away: plugged in again at " + link.DevicePath());
+            }
             volt::sim::SimFrame frame = source.Next();
             // The charger starts a frame only on an idle line; one due earlier is not sent.
             if (link.Plugged() && sent == line.size()) {

@@ -61,6 +61,7 @@ bool PtyLink::Plug(std::string& error) {
     }
     master_ = master;
     devicePath_ = name.data();
+    readerSeen_ = false;
 
     if (!linkPath_.empty()) {
         struct stat st {};
@@ -97,6 +98,22 @@ void PtyLink::Unplug() noexcept {
     }
     ::close(master_);
     master_ = -1;
+}
+
+bool PtyLink::ReaderLeft() noexcept {
+    if (master_ < 0) {
+        return false;
+    }
+    // The master reports a hang-up while no process has the other side open.
+    pollfd p{master_, POLLOUT, 0};
+    if (::poll(&p, 1, 0) < 0) {
+        return false;
+    }
+    if ((p.revents & POLLHUP) == 0) {
+        readerSeen_ = true;
+        return false;
+    }
+    return readerSeen_;
 }
 
 void PtyLink::DrainInput() noexcept {

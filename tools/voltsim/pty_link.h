@@ -2,7 +2,9 @@
 // The simulated charger's end of the cable: a pseudo-terminal whose other side a monitor opens
 // like a serial port, optionally reached through a symbolic link at a stable path. Unplugging
 // closes the pseudo-terminal (its device vanishes) and removes the link; plugging in again makes
-// a new one.
+// a new one. A reader that goes away (a monitor closed or killed) may leave the terminal's
+// exclusive flag set, which a real adapter drops at its last close; the simulator then plugs in
+// again, so that the next monitor finds a fresh device at the same link.
 
 #include <cstdint>
 #include <span>
@@ -24,6 +26,9 @@ class PtyLink {
     // Closes the pseudo-terminal and removes the link if it still points at this device.
     void Unplug() noexcept;
     [[nodiscard]] bool Plugged() const noexcept { return master_ >= 0; }
+    // True when a reader had the device open and nobody has it open now; reading it so notes a
+    // reader that has come.
+    [[nodiscard]] bool ReaderLeft() noexcept;
 
     // The path to give a monitor: the link, or the device when there is none.
     [[nodiscard]] const std::string& Path() const noexcept {
@@ -42,6 +47,7 @@ class PtyLink {
     std::string linkPath_;
     std::string devicePath_;
     int master_ = -1;
+    bool readerSeen_ = false;  // a reader had the device open since it was plugged in
 };
 
 }  // namespace volt::sim

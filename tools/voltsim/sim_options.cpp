@@ -14,6 +14,8 @@ const std::string_view kSimUsage =
     "stopped (SIGINT, SIGTERM) or --duration has passed. Bytes go out at the pace of a 9600-baud\n"
     "line (a frame takes about 115 ms); a frame due while the previous one is still going out\n"
     "is skipped. Bytes are lost while no program has the device open, as on a real line.\n"
+    "When the program that had the device open goes away, a new device takes its place (at\n"
+    "the same --link path), as when an adapter is unplugged and plugged in again.\n"
     "\n"
     "  --scenario NAME    lipo-charge | nimh-discharge | dual | idle | cycle (default dual)\n"
     "  --seed N           seed of the scenario's imbalance and noise (default 1)\n"

@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
+#include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <utility>
 
+#include "common/private_folder.h"
 #include "common/window_server_name.h"
 
 namespace volt {
@@ -15,9 +16,18 @@ QString WindowServerNameFor(const QString& title) {
     const QString name = QString::fromStdString(
         WindowServerName({utf8.constData(), static_cast<std::size_t>(utf8.size())},
                          static_cast<std::uint32_t>(::getuid())));
-    // Qt makes the folder when it is missing and insists on mode 0700.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+    const std::optional<std::string> folder = PrivateSocketFolder(
+        qgetenv("XDG_RUNTIME_DIR").toStdString(), qgetenv("TMPDIR").toStdString(),
+        static_cast<std::uint32_t>(::getuid()));
+    if (!folder) {
+        return {};
+    }
+    return QFile::decodeName(QByteArray::fromStdString(*folder)) + QLatin1Char('/') + name;
+}
+
+bool PeerIsCurrentUser(qintptr socketDescriptor) {
+    const std::optional<std::uint32_t> peer = PeerUserId(static_cast<int>(socketDescriptor));
+    return peer && *peer == static_cast<std::uint32_t>(::getuid());
 }
 
 WindowTitleServer::WindowTitleServer(QObject* parent) : QObject(parent) {
@@ -33,18 +43,26 @@ WindowTitleServer::~WindowTitleServer() {
 bool WindowTitleServer::Publish(const QString& title, std::function<void()> closeWindow) {
     closeWindow_ = std::move(closeWindow);
     const QString name = WindowServerNameFor(title);
+    if (name.isEmpty())
+        return true;
     if (server_.listen(name))
         return true;
     // The name is taken: by a live window (then it stays its own), or by the socket file of a
-    // program that died without closing it, which only a failed connect tells apart.
+    // program that died without closing it, which only a failed connect tells apart. A server of
+    // another user's is no window of ours: its socket, in the user's own folder, goes.
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(kConnectTimeoutMs)) {
+        const bool ours = PeerIsCurrentUser(probe.socketDescriptor());
         probe.abort();
-        return false;
+        if (ours)
+            return false;
     }
     QLocalServer::removeServer(name);
-    return server_.listen(name);
+    // A name that cannot be listened on (a folder path too long for a socket) publishes
+    // nothing; that is no other copy.
+    static_cast<void>(server_.listen(name));
+    return true;
 }
 
 void WindowTitleServer::OnNewConnection() {

@@ -19,6 +19,23 @@ ChartWidget::ChartWidget(const GraphModel& model, QWidget* parent)
     setCursor(Qt::CrossCursor);
     frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
+    unseen_.setSingleShot(true);
+    unseen_.setTimerType(Qt::VeryCoarseTimer);
+    unseen_.setInterval(kUnseenMs);
+    connect(&unseen_, &QTimer::timeout, this, &ChartWidget::ReleasePicture);
+}
+
+void ChartWidget::SetUnseenMs(int ms) {
+    unseen_.setInterval(ms);
+}
+
+void ChartWidget::ReleasePicture() {
+    unseen_.stop();
+    picture_ = QImage();
+    pictureStale_ = true;
+    // The painting's scratch lists grow with the plot's width; the envelopes stay.
+    cache_.Spans = {};
+    cache_.Path = {};
 }
 
 void ChartWidget::SetTitle(const QString& title) {
@@ -129,6 +146,13 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
         PainterCanvas canvas(painter);
         overlay_(canvas, Frame());
     }
+    unseen_.start();
+}
+
+void ChartWidget::hideEvent(QHideEvent* event) {
+    // Hidden or minimised, also with the main window: shown again, it is painted in full.
+    ReleasePicture();
+    QWidget::hideEvent(event);
 }
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -12,7 +12,9 @@
 // drawing surface sets the series' pixels directly (ui/graph/image_lines.h), many times faster
 // than QPainter's line stroker. A painting of part of the widget (the cross-hair's overlay, an
 // uncovered corner) only copies the picture, which is painted again first when the chart has
-// changed since; the chart is painted again whenever the whole widget is.
+// changed since; the chart is painted again whenever the whole widget is. A chart nobody looks
+// at (hidden, minimised, or not painted for a minute because other windows cover it) frees its
+// picture, which costs four bytes a pixel, and paints it again when it is next shown.
 //
 // The widget reports the pointer as the chart's mouse events (ctMouseMove, ctMouseDown,
 // ctMouseUp, ctClick, ctDblClick); leaving the chart counts as a move out of it.
@@ -34,6 +36,7 @@
 #include "graph/plot_frame.h"
 
 class QEnterEvent;
+class QHideEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
@@ -46,7 +49,8 @@ class ChartWidget : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kFrameMs = 16;  // at most one painting per display frame
+    static constexpr int kFrameMs = 16;      // at most one painting per display frame
+    static constexpr int kUnseenMs = 60000;  // without a painting, the picture is freed
 
     // Layers painted on top of the chart (the painted scales), on every painting.
     using AfterDraw = std::function<void(Canvas&, const PlotFrame&)>;
@@ -96,6 +100,10 @@ class ChartWidget : public QWidget {
     [[nodiscard]] std::optional<QPoint> Pointer() const noexcept { return pointer_; }
     // Paintings of the chart's picture for the screen so far; copies of it do not count.
     [[nodiscard]] std::uint64_t PicturePaintings() const noexcept { return paintings_; }
+    // The bytes the picture holds now: none while it is freed.
+    [[nodiscard]] qsizetype PictureBytes() const noexcept { return picture_.sizeInBytes(); }
+    // How long a chart without a painting keeps its picture (kUnseenMs unless told otherwise).
+    void SetUnseenMs(int ms);
 
   Q_SIGNALS:
     void MouseMoved(QPoint position);
@@ -115,8 +123,11 @@ class ChartWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
+    void ReleasePicture();
+
     const GraphModel& model_;
     QString title_;
     ChartLook look_;
@@ -125,6 +136,7 @@ class ChartWidget : public QWidget {
     Overlay overlay_;
     PictureRepainted repainted_;
     QTimer frameTimer_;
+    QTimer unseen_;  // restarted by each painting; runs out when nobody has looked for a while
     QElapsedTimer sincePicture_;  // since picture_ was last painted
     QImage picture_;              // the last painting, at the widget's size in device pixels
     std::uint64_t paintings_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
+#include <utility>
 
 #include "link/port_access_message.h"
 #include "ui/link/serial_ports.h"
@@ -102,8 +103,13 @@ void TComPortF::PlanTimer1() {
     Timer1.start(static_cast<int>(sleep_.Plan(clock_.elapsed(), search_->QuietTicks())));
 }
 
+void TComPortF::SetPortChoice(PortChoice choice) {
+    portChoice_ = std::move(choice);
+}
+
 void TComPortF::ReadPortList(std::vector<std::string>& list) {
     portList_.Read(list);
+    ApplyPortChoice(list, portChoice_, &SerialDevicePath);
 }
 
 PortProbe TComPortF::ProbePort(const std::string& port) {
@@ -129,10 +135,8 @@ bool TComPortF::OpenPort() {
         ComPort.clearError();
         return false;
     }
-    // Lines inactive at once: the charger's adapter needs neither. A pseudo-terminal has no
-    // modem lines; the error it reports for them is of no concern.
-    ComPort.setDataTerminalReady(false);
-    ComPort.setRequestToSend(false);
+    // The modem lines stay as the open left them: the charger's adapter needs neither, and a
+    // board on a port that is not the charger's resets when they change one after the other.
 #ifdef Q_OS_UNIX
     // Held like the probe checks it, so another program probing the same way skips this port.
     if (::flock(static_cast<int>(ComPort.handle()), LOCK_EX | LOCK_NB) != 0) {

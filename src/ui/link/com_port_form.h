@@ -20,6 +20,7 @@
 
 #include "link/frame_scanner.h"
 #include "link/port_access_sink.h"
+#include "link/port_choice.h"
 #include "link/port_operations.h"
 #include "link/port_search.h"
 #include "link/tick_sleep.h"
@@ -49,6 +50,8 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     [[nodiscard]] const PortSearch& Search() const noexcept { return *search_; }
     // The device the port has open, empty while it is closed.
     [[nodiscard]] std::string OpenDevice() const;
+    // The ports the search may open ("Ports.ini"), from its next reading of the port list on.
+    void SetPortChoice(PortChoice choice);
     // Colours the LINK lamp from the link state (window shown, colours changed): emits
     // LinkLampChanged with the entry.
     void ShowLinkLamp();
@@ -89,6 +92,7 @@ class TComPortF : public QObject, private PortOperations, private PortAccessSink
     QElapsedTimer clock_;
     TickSleep sleep_;
     std::optional<PortSearch> search_;
+    PortChoice portChoice_;          // every port until told otherwise
     std::string portName_ = "COM1";  // replaced before the first open
     std::string openDevice_;
     bool closePending_ = false;

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "link/port_holders.h"
 #include "link/port_list.h"
 
 #ifdef Q_OS_UNIX
@@ -62,6 +63,13 @@ PortProbe ProbeSerialDevice(const std::string& path) {
     if (!QFileInfo::exists(DevicePathText(device))) {
         return PortProbe::Unavailable;
     }
+#ifdef Q_OS_LINUX
+    // Another program reading the port without a lock: not even opened, since an open asserts
+    // the modem lines of a port nobody holds, and a board may reset on that.
+    if (HeldOpenElsewhere(device, kProcessTable, static_cast<long>(::getpid()))) {
+        return PortProbe::Unavailable;
+    }
+#endif
 #ifdef Q_OS_UNIX
     // A plain open first, kept while the serial port opens too, so the line sees one open and
     // one close. It tells what the serial port's own open would miss when run as root: a

@@ -24,8 +24,9 @@ void AppendExtraSerialPorts(std::vector<std::string>& list);
 [[nodiscard]] std::string SerialDevicePath(const std::string& path);
 
 // Opens the device exclusively and closes it at once. Unavailable when it is missing, or held by
-// another program: another serial port (its lock file), an exclusive terminal (TIOCEXCL), or an
-// flock on the device; Denied when this user may not open it.
+// another program: open in another process of the user's (not opened at all then), another
+// serial port (its lock file), an exclusive terminal (TIOCEXCL), or an flock on the device;
+// Denied when this user may not open it.
 [[nodiscard]] PortProbe ProbeSerialDevice(const std::string& path);
 
 // The name of the group that may read and write the device, the one a user joins to reach it;

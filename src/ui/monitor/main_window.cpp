@@ -18,6 +18,7 @@
 
 #include "common/program_messages.h"
 #include "files/limits_file.h"
+#include "link/port_choice.h"
 #include "link/rx_lamp.h"
 #include "monitor/application_directory.h"
 #include "monitor/user_logo.h"
@@ -156,6 +157,8 @@ void Tmf::FormCreate() {
 
 void Tmf::AttachLink(TComPortF& link) {
     link_ = &link;
+    // "Ports.ini" narrows the search, read with the other data files at the start.
+    link.SetPortChoice(LoadPortChoice(applicationDirectory_));
     connect(&link, &TComPortF::LinkLampChanged, top_, &TopPanel::SetLinkLamp);
     // A port out of reach is named in the status bar, in a label of its own so that the hints of
     // menus and buttons passing over the bar do not wipe it; a link clears it.

@@ -34,10 +34,18 @@ QString QtLauncherPlatform::DefaultRegistryFile() {
 }
 
 bool QtLauncherPlatform::CloseWindowByTitle(std::string_view title, bool sendClose) {
+    const QString name = WindowServerNameFor(ToQString(title));
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(WindowServerNameFor(ToQString(title)));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
+    // A window of another user's is none of ours to close.
+    if (!PeerIsCurrentUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     if (sendClose) {
         socket.write(kCloseRequest);
         socket.waitForBytesWritten(kConnectTimeoutMs);
