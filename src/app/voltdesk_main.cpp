@@ -3,14 +3,17 @@
 
 #include <QApplication>
 
+#include "ui/common/application_icon.h"
 #include "ui/common/startup_warm_up.h"
 #include "ui/common/window_title_server.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/data_folders.h"
 #include "ui/monitor/main_window.h"
 
 int main(int argc, char* argv[]) {
     volt::StartupWarmUp warmUp;
     QApplication app(argc, argv);
+    volt::SetApplicationIdentity();
     const auto warmedUp = warmUp.ContinueWithApplication();
     // Another copy answers on the title's socket: this one ends without a word.
     volt::WindowTitleServer instance;

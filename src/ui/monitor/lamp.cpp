@@ -13,7 +13,11 @@ const QColor kRim{0x40, 0x40, 0x40};
 
 }  // namespace
 
-Lamp::Lamp(QWidget* parent) : QWidget(parent) {}
+Lamp::Lamp(QWidget* parent) : QWidget(parent) {
+    // It paints its corners in its panel's colour itself, so that a blink repaints the lamp
+    // alone, not the panel under it too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void Lamp::SetLampColor(const QColor& color) {
     if (color == lamp_) {
@@ -28,7 +32,12 @@ void Lamp::SetRxColor(const QColor& color) {
         return;
     }
     rx_ = color;
-    update();
+    // Only the receive lamp changes; it blinks with every frame.
+    const double sx = width() / kFrameWidth;
+    const double sy = height() / kFrameHeight;
+    update(QRectF(kRxLed.x() * sx, kRxLed.y() * sy, kRxLed.width() * sx, kRxLed.height() * sy)
+               .toAlignedRect()
+               .adjusted(-1, -1, 1, 1));
 }
 
 QSize Lamp::sizeHint() const {
@@ -37,6 +46,9 @@ QSize Lamp::sizeHint() const {
 
 void Lamp::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (const QWidget* panel = parentWidget()) {
+        painter.fillRect(rect(), panel->palette().color(panel->backgroundRole()));
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(width() / kFrameWidth, height() / kFrameHeight);
     painter.setPen(QPen(kRim, 1));
