@@ -1,6 +1,8 @@
 #include "ui/monitor/lamp.h"
 
+#include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 namespace volt {
 
@@ -45,10 +47,37 @@ QSize Lamp::sizeHint() const {
 }
 
 void Lamp::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    if (const QWidget* panel = parentWidget()) {
-        painter.fillRect(rect(), panel->palette().color(panel->backgroundRole()));
+    // The lamp shows one of a few looks, each blink one of them again: each is drawn once.
+    const QColor panel = parentWidget() != nullptr
+                             ? parentWidget()->palette().color(parentWidget()->backgroundRole())
+                             : QColor(Qt::transparent);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (looksSize_ != pixels) {
+        looks_.clear();
+        looksSize_ = pixels;
     }
+    const std::array<QRgb, 3> key{lamp_.rgba(), rx_.rgba(), panel.rgba()};
+    auto look = std::find_if(looks_.begin(), looks_.end(),
+                             [&key](const Look& cached) { return cached.Key == key; });
+    if (look == looks_.end()) {
+        if (looks_.size() == kLooksKept) {
+            looks_.erase(looks_.begin());
+        }
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.fillRect(QRectF(QPointF(), QSizeF(size())), panel);
+        PaintLook(painter);
+        painter.end();
+        looks_.push_back({key, std::move(image)});
+        look = looks_.end() - 1;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(), look->Image);
+}
+
+void Lamp::PaintLook(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(width() / kFrameWidth, height() / kFrameHeight);
     painter.setPen(QPen(kRim, 1));
