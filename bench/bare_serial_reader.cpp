@@ -29,11 +29,12 @@ int main(int argc, char* argv[]) {
     }
     QObject::connect(&port, &QSerialPort::readyRead, &app, [&port] { port.readAll(); });
     // A pseudo-terminal whose other end closed reports read errors without end.
-    QObject::connect(&port, &QSerialPort::errorOccurred, &app, [&port](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError) {
-            port.close();
-        }
-    });
+    QObject::connect(&port, &QSerialPort::errorOccurred, &app,
+                     [&port](QSerialPort::SerialPortError e) {
+                         if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError) {
+                             port.close();
+                         }
+                     });
     QTimer tick;
     tick.setInterval(1000);
     QObject::connect(&tick, &QTimer::timeout, &app, [] {});

@@ -177,9 +177,9 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     };
     constexpr Color kShared{200, 30, 30};
     constexpr Color kUsers{30, 200, 30};
-    const std::string environment = "-u DISPLAY -u QT_QPA_PLATFORM LC_ALL=C HOME=" +
-                                    Quoted(dir.File("home")) +
-                                    " XDG_DATA_HOME=" + Quoted(dir.File("home/data"));
+    const std::string environment =
+        "-u DISPLAY -u QT_QPA_PLATFORM LC_ALL=C HOME=" + Quoted(dir.File("home")) +
+        " XDG_DATA_HOME=" + Quoted(dir.File("home/data"));
     const auto corner = [&](const char* out) {
         const test::ProgramRun run = test::RunBuiltProgram(
             dir, tool.string(),

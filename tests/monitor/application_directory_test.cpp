@@ -157,9 +157,9 @@ TEST(ChooseDataFolders, NamesTheSharedCopyBesideAnInstalledProgramAndWritesNothi
             test::WriteFile(bin / "UserColor.dat", "portable colours");
         }
         const std::string home = copy.dir.File("home").string();
-        const DataFolders folders = ChooseDataFolders(
-            bin, c.writable, std::nullopt,
-            c.home ? std::optional<std::string_view>(home) : std::nullopt);
+        const DataFolders folders =
+            ChooseDataFolders(bin, c.writable, std::nullopt,
+                              c.home ? std::optional<std::string_view>(home) : std::nullopt);
         EXPECT_EQ(folders.Application, c.userFolder ? copy.folder / "" : bin / "") << c.name;
         EXPECT_EQ(folders.Shared,
                   c.shared ? std::optional<fs::path>(copy.shared / "") : std::nullopt)

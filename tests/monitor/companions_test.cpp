@@ -254,9 +254,9 @@ class CompanionsTest : public QObject {
         const QImage logo =
             graph->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16).toImage();
         QVERIFY(expected != logo);
-        for (const QWidget* shown : {static_cast<QWidget*>(window.get()),
-                                     static_cast<QWidget*>(graph),
-                                     static_cast<QWidget*>(&Find<TAboutForm>(*window))}) {
+        for (const QWidget* shown :
+             {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(graph),
+              static_cast<QWidget*>(&Find<TAboutForm>(*window))}) {
             QCOMPARE(shown->windowIcon().pixmap(16).toImage(), expected);
         }
         QGuiApplication::setWindowIcon(QIcon());
@@ -270,8 +270,9 @@ class CompanionsTest : public QObject {
         auto* help = window->menuBar()->actions().last()->menu();
         QVERIFY(help->actions().contains(&open));
         open.trigger();
-        QCOMPARE(fileManager.Opened,
-                 QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(dir_->File("Data").string()))});
+        QCOMPARE(
+            fileManager.Opened,
+            QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(dir_->File("Data").string()))});
         QVERIFY(std::filesystem::is_directory(dir_->File("Data")));
     }
 

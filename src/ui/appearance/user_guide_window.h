@@ -1,7 +1,8 @@
 #pragma once
 // TUserGuidForm, the user guide window (caption "UserGuid"): the HTML guide that the main window
-// found (monitor/application_directory), in a browser (HTML) that fills the window. Without the guide, the project's home page
-// opens in the user's own web browser instead, and this window stays hidden.
+// found (monitor/application_directory), in a browser (HTML) that fills the window. Without the
+// guide, the project's home page opens in the user's own web browser instead, and this window stays
+// hidden.
 
 #include <QWidget>
 #include <filesystem>

@@ -32,8 +32,8 @@ QIcon ApplicationIcon() {
 
 void SetApplicationIdentity() {
     QGuiApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(
-        QString::fromLatin1(kDesktopEntryId.data(), static_cast<qsizetype>(kDesktopEntryId.size())));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(
+        kDesktopEntryId.data(), static_cast<qsizetype>(kDesktopEntryId.size())));
 }
 
 }  // namespace volt

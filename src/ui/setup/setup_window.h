@@ -71,9 +71,9 @@ class TSetupF final : public QWidget, private LauncherView {
     std::array<CaptionLabel*, kMenuCaptionCount> captions_{};
     QTimer Timer1;
     WindowTitleServer titleServer_;
-    QPoint framePosition_;                   // where the launcher put the outer frame
-    std::optional<QSize> frameSize_;         // the outer size it gave the window, once it did
-    QElapsedTimer placedAt_;                 // since the launcher last moved or resized it
+    QPoint framePosition_;            // where the launcher put the outer frame
+    std::optional<QSize> frameSize_;  // the outer size it gave the window, once it did
+    QElapsedTimer placedAt_;          // since the launcher last moved or resized it
     QTimer settleTimer_;  // the frame's margins come without an event of the window's own
     bool fitQueued_ = false;
     bool hiddenOffScreen_ = false;
