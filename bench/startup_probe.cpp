@@ -12,6 +12,7 @@
 #include "ui/common/startup_warm_up.h"
 #include "ui/common/window_title_server.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/data_folders.h"
 #include "ui/monitor/main_window.h"
 
 int main(int argc, char* argv[]) {

@@ -13,6 +13,7 @@
 
 #include "graph/sample_recording.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/data_folders.h"
 #include "ui/monitor/main_window.h"
 
 class QWidget;

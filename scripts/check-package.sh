@@ -3,7 +3,8 @@
 # every file of the install layout is there; the desktop entry and the metainfo validate; the
 # dependencies came from dpkg-shlibdeps; volttool answers --help; Voltdesk, started offscreen
 # for a few seconds against voltsim with an empty data home, links the simulator, fills the
-# user's data folder from the shared copy and writes its own files there. Then lintian, which
+# user's data folder from the shared copy (the guide aside) and writes its own files there, and
+# the installed volttool draws the run it recorded with no option. Then lintian, which
 # fails on any error or warning (the tags kept are in packaging/lintian-overrides).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,12 +97,34 @@ desk=""
 
 folder=$work/home/data/Voltaris
 while IFS= read -r shipped; do
-  case $shipped in */.gitkeep) continue ;; esac
+  case $shipped in */.gitkeep | resources/data/UserGuide/*) continue ;; esac
   name=${shipped#resources/data/}
   cmp -s "$root/usr/share/voltaris/$name" "$folder/$name" || fail "$folder/$name was not seeded"
 done < <(git ls-files resources/data)
+# The guide is the program's: read from the shared copy, never copied.
+[ ! -e "$folder/UserGuide" ] || fail "the user guide was copied into $folder"
 [ -f "$folder/Values.ini" ] || fail "Voltdesk did not write Values.ini into $folder"
 [ ! -e "$root/usr/bin/Values.ini" ] || fail "Voltdesk wrote into its program folder"
+
+# The runs the signal cut short become run files at the next start; the installed volttool
+# draws one with no option, its colours found as the monitor finds them.
+HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_RUNTIME_DIR=$work/runtime VOLTARIS_PORTS= \
+  QT_QPA_PLATFORM=offscreen "$root/usr/bin/Voltdesk" 2>"$work/voltdesk-err" &
+desk=$!
+run=""
+for _ in $(seq 100); do
+  run=$(find "$folder/Data/Runs" -name '*.CGM' 2>/dev/null | head -n 1 || true)
+  [ -n "$run" ] && break
+  sleep 0.1
+done
+kill "$desk"
+wait "$desk" 2>/dev/null || true
+desk=""
+[ -n "$run" ] || fail "no run file in $folder/Data/Runs after a restart"
+HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_RUNTIME_DIR=$work/runtime \
+  "$root/usr/bin/volttool" image "$run" \
+  -o "$work/run.png" || fail "the installed volttool image failed"
+file -b "$work/run.png" | grep -q "PNG image data" || fail "volttool image wrote no PNG"
 
 lintian --fail-on error,warning "$deb"
 echo "The package $deb is whole, runs and passes lintian."

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 
+#include "ui/common/application_icon.h"
 #include "ui/setup/qt_launcher_platform.h"
 #include "ui/setup/setup_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    volt::SetApplicationIdentity();
     volt::setup::QtLauncherPlatform platform(
         volt::setup::QtLauncherPlatform::DefaultRegistryFile());
     volt::setup::TSetupF window(platform);

@@ -5,16 +5,19 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include "ui/common/application_icon.h"
 #include "ui/common/startup_warm_up.h"
 #include "ui/common/termination_signals.h"
 #include "ui/common/window_title_server.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/data_folders.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/voltdesk_application.h"
 
 int main(int argc, char* argv[]) {
     volt::StartupWarmUp warmUp;
     volt::VoltdeskApplication app(argc, argv);
+    volt::SetApplicationIdentity();
     const auto warmedUp = warmUp.ContinueWithApplication();
     // Every window closes as its close box would close it, the main window among them; the
     // queued quit also ends a dialog's loop and a start that has not shown its window yet.

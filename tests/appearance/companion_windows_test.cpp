@@ -12,6 +12,7 @@
 
 #include "appearance/cell_colors.h"
 #include "appearance/color_scheme.h"
+#include "appearance/user_guide.h"
 #include "support/temp_dir.h"
 #include "ui/appearance/about_window.h"
 #include "ui/appearance/cell_view_window.h"
@@ -198,8 +199,16 @@ class CompanionWindowsTest : public QObject {
         const QImage shown = about.grab().toImage();
         const QImage source = picture.pixmap().toImage();
         QCOMPARE(shown.pixelColor(0, 0), source.pixelColor(104, 64));
-        QCOMPARE(shown.pixelColor(363, 161), source.pixelColor(467, 225));
+        QCOMPARE(shown.pixelColor(363, 135), source.pixelColor(467, 199));
         QCOMPARE(shown.pixelColor(100, 40), source.pixelColor(204, 104));
+        // Under the picture's rule: the version and the licence, inside the window.
+        const QLabel& version = Label(about, QStringLiteral("lbVersion"));
+        QCOMPARE(version.text(),
+                 QStringLiteral("Version " VOLT_VERSION "  \u00b7  Licence " VOLT_LICENSE));
+        QCOMPARE(QStringLiteral(VOLT_LICENSE), QStringLiteral("GPL-2.0-or-later"));
+        QVERIFY(QRect(QPoint(), about.size()).contains(version.geometry()));
+        QVERIFY(version.fontMetrics().horizontalAdvance(version.text()) + version.indent() <=
+                version.width());
     }
 
     void aboutClosesOnAClickOrACharacterKeyOnly() {
@@ -243,7 +252,7 @@ class CompanionWindowsTest : public QObject {
         TUserGuidForm guide;
         QCOMPARE(guide.windowTitle(), QStringLiteral("UserGuid"));
         QVERIFY(guide.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        guide.ShowUserGuide(dir.Path() / "");
+        guide.ShowUserGuide(InstalledUserGuide(dir.Path() / ""));
         QVERIFY(guide.isVisible());
         QVERIFY(guide.windowState().testFlag(Qt::WindowMaximized));
         auto* html = guide.findChild<QTextBrowser*>(QStringLiteral("HTML"));
@@ -253,7 +262,7 @@ class CompanionWindowsTest : public QObject {
 
         test::WriteFile(dir.File("UserGuide/UserGuide.htm"),
                         "<html><body><h1>Second</h1></body></html>");
-        guide.ShowUserGuide(dir.Path() / "");
+        guide.ShowUserGuide(InstalledUserGuide(dir.Path() / ""));
         QVERIFY(html->toPlainText().contains(QStringLiteral("Second")));
         QVERIFY(browser.Opened.isEmpty());
     }
@@ -262,11 +271,11 @@ class CompanionWindowsTest : public QObject {
         test::TempDir dir;
         BrowserCatcher browser;
         TUserGuidForm guide;
-        guide.ShowUserGuide(dir.Path() / "");
+        guide.ShowUserGuide(InstalledUserGuide(dir.Path() / ""));
         QCOMPARE(browser.Opened, QList<QUrl>{QUrl(HomePage())});
         QVERIFY(QUrl(HomePage()).isValid());
         QVERIFY(!guide.isVisible());
-        guide.ShowUserGuide(dir.Path() / "");
+        guide.ShowUserGuide(InstalledUserGuide(dir.Path() / ""));
         QCOMPARE(browser.Opened.size(), 2);
     }
 };

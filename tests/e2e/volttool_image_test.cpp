@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "appearance/color_scheme.h"
 #include "common/byte_order.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
@@ -160,6 +161,56 @@ TEST_F(VolttoolImage, PaintsWhatTheGraphWindowPaints) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The installed tool in /usr/bin finds the colours the monitor uses: the user's own file when
+// there is one, else the package's shared copy; with neither it fails and says where it looked.
+TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
+    const char* bin = std::getenv("VOLT_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path tool = dir.File("root/usr/bin/volttool");
+    const std::filesystem::path shared = dir.File("root/usr/share/voltaris");
+    const std::filesystem::path user = dir.File("home/data/Voltaris");
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::create_directories(shared);
+    std::filesystem::copy_file(std::filesystem::path(bin) / "volttool", tool);
+    const auto saveColours = [this](const std::filesystem::path& path, Color background) {
+        ColorScheme colors;
+        ASSERT_TRUE(LoadUserColors(colors, dir.File("UserColor.dat")));
+        colors.Set(kGraphBackground, background);
+        ASSERT_EQ(SaveUserColors(colors, path), std::nullopt);
+    };
+    constexpr Color kShared{200, 30, 30};
+    constexpr Color kUsers{30, 200, 30};
+    const std::string environment =
+        "-u DISPLAY -u QT_QPA_PLATFORM LC_ALL=C HOME=" + Quoted(dir.File("home")) +
+        " XDG_DATA_HOME=" + Quoted(dir.File("home/data"));
+    const auto corner = [&](const char* out) {
+        const test::ProgramRun run = test::RunBuiltProgram(
+            dir, tool.string(),
+            "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File(out)), environment);
+        EXPECT_EQ(run.Status, 0) << out << ": " << run.Err;
+        return QImage(QString::fromStdString(dir.File(out).string())).pixelColor(0, 0);
+    };
+
+    const test::ProgramRun none = test::RunBuiltProgram(
+        dir, tool.string(),
+        "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("none.png")),
+        environment);
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_NE(none.Err.find(shared.string()), std::string::npos) << none.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.png")));
+    EXPECT_FALSE(std::filesystem::exists(user));
+
+    saveColours(shared / "UserColor.dat", kShared);
+    EXPECT_EQ(corner("shared.png"), QColor(kShared.R, kShared.G, kShared.B));
+    std::filesystem::create_directories(user);
+    saveColours(user / "UserColor.dat", kUsers);
+    EXPECT_EQ(corner("users.png"), QColor(kUsers.R, kUsers.G, kUsers.B));
+    // Reading the colours fills no folder of the user's.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(VolttoolImage, FailuresWriteNothing) {

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include "ui/appearance/cell_view_window.h"
 #include "ui/appearance/color_dialog.h"
 #include "ui/appearance/user_guide_window.h"
+#include "ui/common/application_icon.h"
 #include "ui/common/qt_color.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
@@ -69,9 +73,14 @@ class PickerDriver : public QObject {
 class BrowserCatcher : public QObject {
     Q_OBJECT
   public:
-    BrowserCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
-    ~BrowserCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    explicit BrowserCatcher(QString scheme = QStringLiteral("https")) : scheme_(std::move(scheme)) {
+        QDesktopServices::setUrlHandler(scheme_, this, "Open");
+    }
+    ~BrowserCatcher() override { QDesktopServices::unsetUrlHandler(scheme_); }
     QList<QUrl> Opened;
+
+  private:
+    QString scheme_;
 
   public Q_SLOTS:
     void Open(const QUrl& url) { Opened.push_back(url); }
@@ -229,6 +238,42 @@ class CompanionsTest : public QObject {
         Action(*window, "muserguid").trigger();
         QVERIFY(Find<TUserGuidForm>(*window).isVisible());
         QCOMPARE(browser.Opened.size(), 1);
+    }
+
+    // Every window carries the application's icon, the graph windows too, not the toolkit's
+    // logo, and the desktop learns the entry's id.
+    void windowsCarryTheApplicationIcon() {
+        SetApplicationIdentity();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.voltaris.Voltaris"));
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge, 400);
+        QMdiSubWindow* graph = window->DocumentArea().subWindowList().front();
+        Action(*window, "mabout").trigger();
+        const QImage expected = ApplicationIcon().pixmap(16).toImage();
+        QVERIFY(!expected.isNull());
+        const QImage logo =
+            graph->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16).toImage();
+        QVERIFY(expected != logo);
+        for (const QWidget* shown :
+             {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(graph),
+              static_cast<QWidget*>(&Find<TAboutForm>(*window))}) {
+            QCOMPARE(shown->windowIcon().pixmap(16).toImage(), expected);
+        }
+        QGuiApplication::setWindowIcon(QIcon());
+    }
+
+    void openDataFolderShowsTheDataFolderInTheFileManager() {
+        auto window = Start();
+        BrowserCatcher fileManager(QStringLiteral("file"));
+        QAction& open = Action(*window, "mdatafolder");
+        QCOMPARE(open.text(), QStringLiteral("Open Data Folder"));
+        auto* help = window->menuBar()->actions().last()->menu();
+        QVERIFY(help->actions().contains(&open));
+        open.trigger();
+        QCOMPARE(
+            fileManager.Opened,
+            QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(dir_->File("Data").string()))});
+        QVERIFY(std::filesystem::is_directory(dir_->File("Data")));
     }
 
     void withoutAColourFileEverythingIsBlack() {

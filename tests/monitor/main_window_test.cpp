@@ -231,6 +231,40 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->GraphWindowCount(), 0);
     }
 
+    // Open starts in Data with "*.CGM" in the name field; every file dialog offers Data in its
+    // side bar.
+    void fileDialogsStartInDataAndOfferItInTheirSideBar() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        const QUrl data = QUrl::fromLocalFile(QString::fromStdString(dir_->File("Data").string()));
+        const auto look = [&](const char* command, const char* nameField) {
+            QString name;
+            QString folder;
+            QList<QUrl> sidebar;
+            QTimer::singleShot(0, window.get(), [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                folder = dialog->directory().absolutePath();
+                sidebar = dialog->sidebarUrls();
+                dialog->reject();
+            });
+            window->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+            if (nameField != nullptr) {
+                QCOMPARE(name, QString::fromLatin1(nameField));
+                QCOMPARE(QUrl::fromLocalFile(folder), data);
+            }
+            QVERIFY(!sidebar.isEmpty());
+            QCOMPARE(sidebar.front(), data);
+            QCOMPARE(sidebar.count(data), 1);
+        };
+        look("mopen", "*.CGM");
+        look("msave", nullptr);
+        look("mbmp", nullptr);
+        look("mexport", nullptr);
+        QCOMPARE(window->GraphWindowCount(), 1);
+    }
+
     void unwritableValuesFileShowsTheMessageAndGoesOnWithDefaults() {
         MessageCatcher messages;
         std::unique_ptr<Tmf> window;

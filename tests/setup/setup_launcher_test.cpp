@@ -76,6 +76,21 @@ TEST_P(ShowLayoutTest, FillsA1024x768ScreenAndPlacesTheMenuUnderThePicture) {
     EXPECT_EQ(view.position, (Point{-5000, -5000}));
 }
 
+// Under a window manager the frame is known only after the show; the window is then fitted to the
+// screen again and keeps the show's arrangement for its smaller inner area.
+TEST_F(LauncherTest, AFramedWindowKeepsTheShowsArrangement) {
+    launcher.FormCreate();
+    launcher.FormFramed();  // not shown yet: nothing to place
+    EXPECT_EQ(view.picture, (Point{}));
+    launcher.FormShow();
+    view.size = {1022, 743};
+    launcher.FormFramed();
+    EXPECT_EQ(view.picture, (Point{311, 280}));
+    EXPECT_EQ(view.menu, (Point{311, 465}));
+    launcher.FormResize();  // the same size reported once more changes nothing
+    EXPECT_EQ(view.menu, (Point{311, 465}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Resize, ShowLayoutTest, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Reported" : "Late"; });
 

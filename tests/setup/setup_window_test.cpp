@@ -206,6 +206,8 @@ class SetupWindowTest : public QObject {
 
         QTest::mouseClick(CaptionOf(window, MenuCaption::InstallVoltaris), Qt::LeftButton);
         QCOMPARE(window.pos(), QPoint(-5000, -5000));
+        // Wholly off the screen, also where a window manager would keep a corner on it.
+        QVERIFY(!window.isVisible());
         QCOMPARE(platform.ReadRegString(RegistryRoot::CurrentUser, "WINDOWSCBA", "BIS"),
                  std::nullopt);
         QCOMPARE(platform.ReadRegString(RegistryRoot::CurrentUser, "WINDOWSCBA", "Other"),
@@ -213,6 +215,7 @@ class SetupWindowTest : public QObject {
 
         // The stand-in writes after 2 s; the window's own one-second timer brings it back.
         QTRY_COMPARE_WITH_TIMEOUT(window.pos(), QPoint(0, 0), 10000);
+        QVERIFY(window.isVisible());
         QCOMPARE(platform.ReadRegString(RegistryRoot::CurrentUser, "WINDOWSCBA", "BIS"),
                  std::optional<std::string>("installed"));
     }

@@ -36,6 +36,7 @@
 #include "ui/graph/chart_export.h"
 #include "ui/graph/painter_canvas.h"
 #include "ui/graph/wmf_canvas.h"
+#include "ui/monitor/data_folders.h"
 
 namespace volt::tool {
 namespace {
@@ -54,8 +55,10 @@ void PrintImageUsage(std::ostream& out) {
            "pixels (default 798x439, the chart of a new window; each side 1 to 10000).\n"
            "The format follows OUT's extension: .png, .bmp, .wmf (placeable metafile), .svg or\n"
            ".pdf (one page of the chart's size at 96 pixels to the inch).\n"
-           "The colours come from FILE given with --colors, else from UserColor.dat beside\n"
-           "volttool, as the monitor reads it. Numbers take the locale's decimal separator.\n"
+           "The colours come from FILE given with --colors, else from the monitor's\n"
+           "UserColor.dat: beside volttool in a portable folder, else in the user's data\n"
+           "folder (~/.local/share/Voltaris), else the shipped copy (share/voltaris).\n"
+           "Numbers take the locale's decimal separator.\n"
            "Runs without a display.\n"
            "Exit status: 0 written, 1 FILE is missing or not a run file, the colour file is\n"
            "missing, or OUT cannot be written (nothing is written then), 2 bad arguments or an\n"
@@ -253,14 +256,20 @@ int RunImageCommand(std::span<const std::string_view> args, std::istream& /*in*/
     std::array<char*, 4> argv = {name.data(), platformOption.data(), platform.data(), nullptr};
     const QGuiApplication application(argc, argv.data());
 
-    // The colours of the monitor beside it, unless a file is given.
-    const std::filesystem::path colorPath =
+    // The colours the monitor would paint with, unless a file is given.
+    const DataFolders folders = ProgramDataFolders();
+    const std::optional<std::filesystem::path> colorPath =
         colorFile ? std::filesystem::path(std::string(*colorFile))
-                  : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                        kColorFileName;
+                  : FindDataFile(folders, kColorFileName);
     ColorScheme colors;
-    if (!LoadUserColors(colors, colorPath)) {
-        err << "volttool image: " << colorPath.string()
+    if (!colorPath) {
+        err << "volttool image: no " << kColorFileName << " in " << folders.Application.string()
+            << (folders.Shared ? " or " + folders.Shared->string() : std::string())
+            << " (give one with --colors)\n";
+        return kExitFailed;
+    }
+    if (!LoadUserColors(colors, *colorPath)) {
+        err << "volttool image: " << colorPath->string()
             << ": no colour file (give one with --colors)\n";
         return kExitFailed;
     }

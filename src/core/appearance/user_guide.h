@@ -8,7 +8,8 @@
 
 namespace volt {
 
-// Below ApplicationDirectory.
+// Below ApplicationDirectory or the shared copy: the guide's folder and its page.
+inline constexpr std::string_view kUserGuideFolder = "UserGuide";
 inline constexpr std::string_view kUserGuideFile = "UserGuide/UserGuide.htm";
 
 // The installed guide's path, or nothing when no file is there.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appearance/color_scheme.h"
+#include "appearance/user_guide.h"
 
 namespace volt {
 namespace fs = std::filesystem;
@@ -44,7 +45,9 @@ SeedResult SeedDataFolder(const fs::path& shared, const fs::path& folder) {
     fail(ec);
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(shared, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) {
+        if (it.depth() == 0 && it->path().filename() == kUserGuideFolder) {
+            it.disable_recursion_pending();
+        } else if (it->is_regular_file(ec)) {
             files.push_back(fs::relative(it->path(), shared, ec));
         }
     }
@@ -71,22 +74,52 @@ SeedResult SeedDataFolder(const fs::path& shared, const fs::path& folder) {
     return result;
 }
 
-fs::path SettleApplicationDirectory(const fs::path& programFolder, bool programFolderWritable,
-                                    std::optional<std::string_view> xdgDataHome,
-                                    std::optional<std::string_view> home) {
+DataFolders ChooseDataFolders(const fs::path& programFolder, bool programFolderWritable,
+                              std::optional<std::string_view> xdgDataHome,
+                              std::optional<std::string_view> home) {
     const fs::path program = AsFolder(programFolder);
     std::error_code ec;
     if (programFolderWritable && fs::is_regular_file(program / kColorFileName, ec)) {
-        return program;
+        return {program, std::nullopt};
     }
     const std::optional<fs::path> user = UserDataFolder(xdgDataHome, home);
-    if (!user) {
-        return program;
-    }
+    return {user.value_or(program), SharedDataFolder(program)};
+}
+
+fs::path SettleApplicationDirectory(const fs::path& programFolder, bool programFolderWritable,
+                                    std::optional<std::string_view> xdgDataHome,
+                                    std::optional<std::string_view> home) {
+    const DataFolders folders =
+        ChooseDataFolders(programFolder, programFolderWritable, xdgDataHome, home);
     // A folder that cannot be made or filled leaves the files missing, which start-up takes as
-    // it takes any missing data file: the defaults apply.
-    static_cast<void>(SeedDataFolder(SharedDataFolder(program), *user));
-    return *user;
+    // it takes any missing data file: the defaults apply. The program's own folder is not
+    // filled even when there is no other.
+    if (folders.Shared && folders.Application != AsFolder(programFolder)) {
+        static_cast<void>(SeedDataFolder(*folders.Shared, folders.Application));
+    }
+    return folders.Application;
+}
+
+std::optional<fs::path> FindDataFile(const DataFolders& folders, std::string_view name) {
+    std::error_code ec;
+    if (fs::path file = folders.Application / name; fs::is_regular_file(file, ec)) {
+        return file;
+    }
+    if (folders.Shared) {
+        if (fs::path file = *folders.Shared / name; fs::is_regular_file(file, ec)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> FindUserGuide(const DataFolders& folders) {
+    if (folders.Shared) {
+        if (std::optional<fs::path> guide = InstalledUserGuide(*folders.Shared)) {
+            return guide;
+        }
+    }
+    return InstalledUserGuide(folders.Application);
 }
 
 }  // namespace volt

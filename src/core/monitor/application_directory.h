@@ -5,6 +5,8 @@
 // portable folder unpacked anywhere) keeps them itself. An installed program's folder (/usr/bin)
 // is neither, so the files live in a folder of the user's own, made at the first start and
 // filled from the shared copy that the package installs beside the program (share/voltaris).
+// The user guide is the program's, not the user's: it is read from the shared copy, so that an
+// upgraded package shows its own guide, and it is not copied into the user's folder.
 
 #include <filesystem>
 #include <optional>
@@ -32,15 +34,42 @@ struct SeedResult {
 };
 
 // Makes folder when missing and copies into it every file of shared, subfolders included, that
-// it lacks. A file already there is never replaced, whatever it holds.
+// it lacks, the user guide's folder aside. A file already there is never replaced, whatever it
+// holds.
 [[nodiscard]] SeedResult SeedDataFolder(const std::filesystem::path& shared,
                                         const std::filesystem::path& folder);
 
-// ApplicationDirectory, ending in a separator: programFolder when it holds the colour file and
-// is writable, else the user's data folder, seeded from the shared copy. programFolder itself
-// when there is no user folder to use.
+// Where a program finds its data files, each folder ending in a separator.
+struct DataFolders {
+    std::filesystem::path Application;  // ApplicationDirectory: the files the program writes
+    // The package's shared copy beside the program; none for a program folder that keeps its
+    // own files (a build tree, a portable folder).
+    std::optional<std::filesystem::path> Shared;
+
+    bool operator==(const DataFolders&) const = default;
+};
+
+// The data folders of a program in programFolder, decided without writing anything: the
+// program's folder alone when it holds the colour file and is writable, else the user's data
+// folder (or programFolder when there is no user folder to use) with the shared copy.
+[[nodiscard]] DataFolders ChooseDataFolders(const std::filesystem::path& programFolder,
+                                            bool programFolderWritable,
+                                            std::optional<std::string_view> xdgDataHome,
+                                            std::optional<std::string_view> home);
+
+// ApplicationDirectory as ChooseDataFolders gives it, the user's folder seeded from the shared
+// copy first.
 [[nodiscard]] std::filesystem::path SettleApplicationDirectory(
     const std::filesystem::path& programFolder, bool programFolderWritable,
     std::optional<std::string_view> xdgDataHome, std::optional<std::string_view> home);
+
+// A data file by its bare name as a program that only reads it finds it: in ApplicationDirectory
+// when it is there, else in the shared copy; nothing when neither holds it.
+[[nodiscard]] std::optional<std::filesystem::path> FindDataFile(const DataFolders& folders,
+                                                                std::string_view name);
+
+// The user guide's page: the shared copy's, else one in ApplicationDirectory (a build tree, a
+// portable folder, or an installation whose shared copy has none).
+[[nodiscard]] std::optional<std::filesystem::path> FindUserGuide(const DataFolders& folders);
 
 }  // namespace volt

@@ -55,6 +55,13 @@ void SetupLauncher::FormResize() {
     PlaceElements(ResizeLayout(size));
 }
 
+void SetupLauncher::FormFramed() {
+    if (!shown_)
+        return;
+    laidOutFor_ = view_.WindowSize();
+    PlaceElements(ShowLayout(laidOutFor_));
+}
+
 void SetupLauncher::PlaceElements(const SetupLayout& layout) {
     view_.PlaceBanner(layout.Banner);
     view_.PlacePicture(layout.Picture);

@@ -46,6 +46,9 @@ class SetupLauncher {
     void FormCreate();
     void FormShow();
     void FormResize();
+    // The window system framed the shown window and the window was fitted to the screen again,
+    // frame and all: its elements are placed as the show places them, for the new size.
+    void FormFramed();
     void Timer1Timer();
 
     void a2Click();

@@ -1,5 +1,6 @@
 #include "ui/appearance/about_window.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +17,13 @@ constexpr QSize kClientSize{364, 162};
 // 64..225.
 constexpr QRect kPictureRect{-104, -64, 598, 300};
 const QColor kSilver{192, 192, 192};
+// Below the picture's yellow rule, over the part where its curve runs out: the version and the
+// licence, in the picture's own navy and light text.
+constexpr QRect kVersionRect{0, 136, 364, 26};
+const QColor kVersionBackground{0x05, 0x12, 0x45};
+const QColor kVersionText{0xc8, 0xd2, 0xf0};
+constexpr int kVersionIndent = 16;  // pixels, under the picture's left text edge
+constexpr int kVersionPixels = 11;
 
 }  // namespace
 
@@ -31,6 +39,22 @@ TAboutForm::TAboutForm(QWidget* parent)
     Image1->setGeometry(kPictureRect);
     // A click on the picture is a click on the window.
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    lbVersion = new QLabel(AboutVersionText(), this);
+    lbVersion->setObjectName(QStringLiteral("lbVersion"));
+    lbVersion->setGeometry(kVersionRect);
+    lbVersion->setIndent(kVersionIndent);
+    lbVersion->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = lbVersion->font();
+    font.setPixelSize(kVersionPixels);
+    lbVersion->setFont(font);
+    SetBackgroundColor(*lbVersion, kVersionBackground);
+    SetTextColor(*lbVersion, kVersionText);
+    lbVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString AboutVersionText() {
+    return QStringLiteral("Version " VOLT_VERSION "  \u00b7  Licence " VOLT_LICENSE);
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {

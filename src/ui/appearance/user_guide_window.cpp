@@ -5,8 +5,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "appearance/user_guide.h"
-
 namespace volt {
 namespace {
 
@@ -32,8 +30,7 @@ TUserGuidForm::TUserGuidForm(QWidget* parent)
     layout->addWidget(HTML);
 }
 
-void TUserGuidForm::ShowUserGuide(const std::filesystem::path& applicationDirectory) {
-    const std::optional<std::filesystem::path> guide = InstalledUserGuide(applicationDirectory);
+void TUserGuidForm::ShowUserGuide(const std::optional<std::filesystem::path>& guide) {
     if (!guide) {
         QDesktopServices::openUrl(QUrl(HomePage()));
         return;

@@ -3,7 +3,13 @@
 // while data arrives. Painted in a logical frame of the lamp's design size.
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class QPainter;
 
 namespace volt {
 
@@ -23,8 +29,19 @@ class Lamp final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // A look by the lamp's, the receive lamp's and the panel's colours, drawn at the lamp's size.
+    struct Look {
+        std::array<QRgb, 3> Key;
+        QImage Image;
+    };
+    static constexpr std::size_t kLooksKept = 4;
+
+    void PaintLook(QPainter& painter) const;
+
     QColor lamp_{Qt::black};
     QColor rx_{0x80, 0x80, 0x80};
+    std::vector<Look> looks_;
+    QSize looksSize_;
 };
 
 }  // namespace volt

@@ -2,10 +2,12 @@
 // window commands that act on the active graph window.
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "graph/view_commands.h"
@@ -164,6 +166,11 @@ void Tmf::CreateMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(mabout);
     help->addAction(muserguid);
+    // Where the runs and the data files are, in the desktop's file manager.
+    QAction* dataFolder = MakeAction(this, "mdatafolder", "Open Data Folder");
+    connect(dataFolder, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder())); });
+    help->addAction(dataFolder);
 }
 
 void Tmf::CreateToolBar() {

@@ -9,6 +9,7 @@
 #include "ui/appearance/color_dialog.h"
 #include "ui/appearance/user_guide_window.h"
 #include "ui/link/com_port_form.h"
+#include "ui/monitor/data_folders.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {
@@ -71,7 +72,12 @@ void Tmf::muserguidClick() {
     if (userGuidForm_ == nullptr) {
         userGuidForm_ = new TUserGuidForm(this);
     }
-    userGuidForm_->ShowUserGuide(applicationDirectory_);
+    // The shared copy is this window's when its data files are where the program keeps them.
+    DataFolders folders = ProgramDataFolders();
+    if (folders.Application != applicationDirectory_) {
+        folders = {applicationDirectory_, std::nullopt};
+    }
+    userGuidForm_->ShowUserGuide(FindUserGuide(folders));
 }
 
 }  // namespace volt

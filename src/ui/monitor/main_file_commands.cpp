@@ -14,6 +14,7 @@
 #include "files/run_file_magic.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/graph_window.h"
+#include "ui/monitor/data_folder_sidebar.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {
@@ -23,6 +24,8 @@ namespace {
 // widget-based dialog compares names without regard to case.
 constexpr const char* kRunFileFilter = "Tarvex CGM file(*.CGM);;All Files(*.*)";
 constexpr const char* kCsvFilter = "CSV Files (*.CSV)";
+// The Open dialog's name field starts with the pattern, as typing it there would filter.
+constexpr const char* kRunFilePattern = "*.CGM";
 
 [[nodiscard]] std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
@@ -68,6 +71,7 @@ void Tmf::btnSaveClick() {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("CGM"));
+    OfferDataFolder(dialog, DataFolder());
     dialog.selectFile(Cp1252ToQString(name.Name));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         static_cast<void>(SaveRunFile(*form, dialog.selectedFiles().front()));
@@ -89,6 +93,8 @@ void Tmf::btnOpenClick() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    OfferDataFolder(dialog, DataFolder());
+    dialog.selectFile(QString::fromLatin1(kRunFilePattern));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         static_cast<void>(OpenRunFile(dialog.selectedFiles().front()));
     }
@@ -135,6 +141,7 @@ void Tmf::btnTextClick() {
         csvDialog_->setOption(QFileDialog::DontConfirmOverwrite);
         csvDialog_->setAcceptMode(QFileDialog::AcceptSave);
         csvDialog_->setDefaultSuffix(QStringLiteral("CSV"));
+        OfferDataFolder(*csvDialog_, DataFolder());
     }
     if (csvDialog_->exec() != QDialog::Accepted || csvDialog_->selectedFiles().isEmpty()) {
         return;

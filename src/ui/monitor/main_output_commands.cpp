@@ -11,6 +11,7 @@
 #include "files/print_report.h"
 #include "ui/graph/chart_export.h"
 #include "ui/graph/graph_window.h"
+#include "ui/monitor/data_folder_sidebar.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {
@@ -58,6 +59,7 @@ void Tmf::btnImageSaveClick() {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));  // added to a name without an extension
+    OfferDataFolder(dialog, DataFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

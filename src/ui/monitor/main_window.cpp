@@ -40,21 +40,6 @@ constexpr const char* kOldLayoutFile = "OldProc.Ini";
 
 }  // namespace
 
-std::filesystem::path ApplicationDirectory() {
-    // The full path: a cut one would lose every data file without a word.
-    const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
-    const auto variable = [](const char* name) -> std::optional<std::string> {
-        if (!qEnvironmentVariableIsSet(name)) {
-            return std::nullopt;
-        }
-        return QFile::encodeName(qEnvironmentVariable(name)).toStdString();
-    };
-    const std::optional<std::string> dataHome = variable("XDG_DATA_HOME");
-    const std::optional<std::string> home = variable("HOME");
-    return SettleApplicationDirectory(QFile::encodeName(program).toStdString(),
-                                      QFileInfo(program).isWritable(), dataHome, home);
-}
-
 Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     : QMainWindow(parent),
       applicationDirectory_(std::move(applicationDirectory)),

@@ -241,8 +241,4 @@ class Tmf final : public QMainWindow,
     QAction* muserguid = nullptr;
 };
 
-// Where the data files are looked up, with a trailing separator: the program's own folder when it
-// holds them and may be written, else the user's data folder, seeded from the shared copy.
-[[nodiscard]] std::filesystem::path ApplicationDirectory();
-
 }  // namespace volt

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
@@ -26,6 +27,25 @@ constexpr Size kCaptionSize{285, 37};
 constexpr int kCaptionTops[kMenuCaptionCount] = {12, 64, 116};
 constexpr const char* kPictureResource = ":/setup/setup_picture.png";
 constexpr const char* kMessageTitle = "Setup";
+// How long after a move or resize the window is fitted again when the window manager moved it or
+// sized its frame differently: openbox frames a new window and answers its first requests in
+// a few hundred milliseconds.
+constexpr qint64 kSettleMs = 2000;
+constexpr int kSettleCheckMs = 50;
+
+[[nodiscard]] QSize InnerSize(QSize outer, const QRect& frame, const QRect& inner) {
+    return {outer.width() - (frame.width() - inner.width()),
+            outer.height() - (frame.height() - inner.height())};
+}
+
+[[nodiscard]] bool OnAnyScreen(const QRect& rect) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().intersects(rect)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 [[nodiscard]] QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -89,6 +109,14 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     connect(captions_[1], &CaptionLabel::Clicked, this, [this] { launcher_.a3Click(); });
     connect(captions_[2], &CaptionLabel::Clicked, this, [this] { launcher_.a4Click(); });
 
+    settleTimer_.setInterval(kSettleCheckMs);
+    connect(&settleTimer_, &QTimer::timeout, this, [this] {
+        if (!Settling()) {
+            settleTimer_.stop();
+        }
+        KeepFrameInPlace();
+    });
+
     launcher_.FormCreate();
     titleServer_.Publish(windowTitle(), [this] { close(); });
 
@@ -124,9 +152,51 @@ void TSetupF::showEvent(QShowEvent* event) {
     launcher_.FormShow();
 }
 
+void TSetupF::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    KeepFrameInPlace();
+}
+
 void TSetupF::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    launcher_.FormResize();
+    if (Settling() && frameSize_) {
+        launcher_.FormFramed();
+    } else {
+        launcher_.FormResize();
+    }
+    KeepFrameInPlace();
+}
+
+void TSetupF::StartSettling() {
+    placedAt_.start();
+    settleTimer_.start();
+}
+
+bool TSetupF::Settling() const {
+    return placedAt_.isValid() && placedAt_.elapsed() < kSettleMs;
+}
+
+void TSetupF::KeepFrameInPlace() {
+    if (!Settling() || !isVisible() || fitQueued_) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    if (frame.topLeft() == framePosition_ && (!frameSize_ || frame.size() == *frameSize_)) {
+        return;
+    }
+    // Not from inside the window system's event: the fit's own events come back here.
+    fitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitQueued_ = false;
+        FitFrame();
+    });
+}
+
+void TSetupF::FitFrame() {
+    if (frameSize_) {
+        resize(InnerSize(*frameSize_, frameGeometry(), geometry()));
+    }
+    move(framePosition_);  // a window's position is its frame's
 }
 
 void TSetupF::closeEvent(QCloseEvent* event) {
@@ -140,10 +210,22 @@ void TSetupF::closeEvent(QCloseEvent* event) {
 }
 
 void TSetupF::MoveWindow(Point topLeft) {
-    move(topLeft.X, topLeft.Y);
+    framePosition_ = QPoint(topLeft.X, topLeft.Y);
+    StartSettling();
+    move(framePosition_);
+    const bool onScreen = OnAnyScreen(QRect(framePosition_, frameGeometry().size()));
+    if (!onScreen && isVisible()) {
+        hiddenOffScreen_ = true;
+        hide();
+    } else if (onScreen && hiddenOffScreen_) {
+        hiddenOffScreen_ = false;
+        show();
+    }
 }
 void TSetupF::ResizeWindow(Size size) {
-    resize(size.Width, size.Height);
+    frameSize_ = QSize(size.Width, size.Height);
+    StartSettling();
+    FitFrame();
 }
 Size TSetupF::WindowSize() const {
     return {width(), height()};

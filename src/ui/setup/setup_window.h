@@ -1,10 +1,20 @@
 #pragma once
 // TSetupF, the launcher's only window: the picture il, the hidden restart banner bl and the
 // menu panel ml with its three captions, on navy. It shows what SetupLauncher decides.
+//
+// The launcher's places and sizes are the window's outer frame's. A window manager frames the
+// window only once it is shown, and may move it while it does, so for a short while after each
+// move or resize the window is fitted again until its frame is where the launcher put it. A
+// place wholly off the screen hides the window (a window manager keeps a corner of it on the
+// screen), and the next place on the screen shows it again.
 
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "setup/launcher_view.h"
 #include "setup/setup_launcher.h"
@@ -29,6 +39,7 @@ class TSetupF final : public QWidget, private LauncherView {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -48,6 +59,11 @@ class TSetupF final : public QWidget, private LauncherView {
     void ShowMessage(std::string_view text) override;
     void CloseWindow() override;
 
+    [[nodiscard]] bool Settling() const;
+    void StartSettling();
+    void KeepFrameInPlace();
+    void FitFrame();
+
     SetupLauncher launcher_;
     QLabel* il = nullptr;
     QLabel* bl = nullptr;
@@ -55,6 +71,12 @@ class TSetupF final : public QWidget, private LauncherView {
     std::array<CaptionLabel*, kMenuCaptionCount> captions_{};
     QTimer Timer1;
     WindowTitleServer titleServer_;
+    QPoint framePosition_;            // where the launcher put the outer frame
+    std::optional<QSize> frameSize_;  // the outer size it gave the window, once it did
+    QElapsedTimer placedAt_;          // since the launcher last moved or resized it
+    QTimer settleTimer_;  // the frame's margins come without an event of the window's own
+    bool fitQueued_ = false;
+    bool hiddenOffScreen_ = false;
 };
 
 }  // namespace volt::setup
