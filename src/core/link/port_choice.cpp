@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/file_replace.h"
+#include "common/regular_file.h"
 #include "files/ini_file.h"
 
 namespace volt {
@@ -44,7 +44,8 @@ PortChoice ParsePortChoice(std::string_view iniText) {
 }
 
 PortChoice LoadPortChoice(const std::filesystem::path& directory) {
-    return ParsePortChoice(ReadFileBytes(directory / kPortsFileName).value_or(std::string{}));
+    return ParsePortChoice(
+        ReadRegularFile(directory / kPortsFileName, kMaxSettingsFileBytes).value_or(std::string{}));
 }
 
 void ApplyPortChoice(std::vector<std::string>& list, const PortChoice& choice,
