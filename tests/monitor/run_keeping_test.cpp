@@ -112,6 +112,23 @@ class RunKeepingTest : public QObject {
         QCOMPARE(form->Model().Document().Header.SampleCount, 4);
     }
 
+    void temporariesOfKilledWritesAreRemovedAtTheStart() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        fs::create_directories(archive.Runs);
+        const fs::path leftovers[] = {
+            dir_->File("Values.ini.Ab12Cd34.tmp~"),
+            archive.Runs / "CH1_Charge_LiPo_261213_101010_.CGM.x9Y8z7W6.tmp~"};
+        for (const fs::path& leftover : leftovers) {
+            test::WriteFile(leftover, "cut short");
+        }
+        test::WriteFile(dir_->File("notes.tmp~"), "the user's own");
+        Tmf window(dir_->Path() / "");
+        for (const fs::path& leftover : leftovers) {
+            QVERIFY2(!fs::exists(leftover), leftover.c_str());
+        }
+        QVERIFY(fs::exists(dir_->File("notes.tmp~")));
+    }
+
     void anEndedRunAndARunCutByClosingAreKeptAsSaveWritesThem() {
         const RunArchive archive = RunArchiveOf(dir_->Path());
         std::vector<std::uint8_t> saved;
