@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/program_messages.h"
+#include "files/run_file_records.h"
 #include "graph/cgm_header.h"
 
 namespace volt {
@@ -23,12 +24,6 @@ namespace volt {
 class BatteryTypeNames;
 class GraphDocument;
 class LocalClock;
-
-inline constexpr std::size_t kValueRecordBytes = 16;
-inline constexpr std::size_t kCellRecordBytes = 24;
-// A header that promises more samples than the file holds gets at most this many zero-filled
-// samples behind the ones present (one full run), so a damaged count cannot exhaust memory.
-inline constexpr std::int64_t kMaxZeroFilledSamples = 28800;
 
 enum class RunFileReadStatus {
     Loaded,       // header and samples are in the document
