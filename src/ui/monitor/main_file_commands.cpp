@@ -80,6 +80,7 @@ bool Tmf::SaveRunFile(TTMDIForm& form, const QString& path) {
         return false;
     }
     form.setWindowTitle(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    NoteRunFileUsed(path);
     return true;
 }
 
@@ -89,7 +90,10 @@ void Tmf::btnOpenClick() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        static_cast<void>(OpenRunFile(dialog.selectedFiles().front()));
+        const QString path = dialog.selectedFiles().front();
+        if (OpenRunFile(path)) {
+            NoteRunFileUsed(path);
+        }
     }
     PaintChannelOutline();
 }
