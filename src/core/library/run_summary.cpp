@@ -1,9 +1,13 @@
 #include "library/run_summary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "files/run_file_magic.h"
@@ -17,45 +21,96 @@ constexpr double kUnitsPerVolt = 100.0;  // values are 1/100 V
 constexpr double kUnitsPerAmp = 1000.0;  // mA
 constexpr double kSecondsPerHour = 3600.0;
 constexpr std::int32_t kMillivoltsPerCellUnit = 10;
+constexpr std::size_t kInitialReadBytes = 256 * 1024;  // a one-hour run is 144 kB
+
+// The common case read at the speed of memory: a file that holds every record its header
+// declares, on a little-endian machine, where a record is the integers as they lie. Each block
+// is walked straight through. False (nothing added) for any other file, which then takes the
+// record-by-record reader with its zero-filling.
+bool SummariseWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t declared,
+                           RunSummariser& summariser) noexcept {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(std::max(declared, 0));
+    if (bytes.size() < kCgmHeaderBytes + count * (kValueRecordBytes + kCellRecordBytes)) {
+        return false;
+    }
+    const std::uint8_t* values = bytes.data() + kCgmHeaderBytes;
+    for (std::size_t i = 0; i < count; ++i, values += kValueRecordBytes) {
+        std::array<std::int32_t, 4> v;
+        std::memcpy(v.data(), values, kValueRecordBytes);
+        summariser.AddValues(v[0], v[1], v[2], v[3]);
+    }
+    const std::uint8_t* cells = values;
+    CellVoltages c{};
+    for (std::size_t i = 0; i < count; ++i, cells += kCellRecordBytes) {
+        std::memcpy(c.data(), cells, kCellRecordBytes);
+        summariser.AddCells(c);
+    }
+    summariser.SetLastCells(c);
+    return true;
+}
 
 }  // namespace
 
-void RunSummariser::Add(const SampleValues& values) noexcept {
+void RunSummariser::AddValues(std::int32_t voltage, std::int32_t current, std::int32_t capacity,
+                              std::int32_t temperature) noexcept {
     if (samples_ == 0) {
-        minVoltage_ = values.Voltage;
-        maxVoltage_ = values.Voltage;
-        peakTemperature_ = values.Temperature;
+        minVoltage_ = voltage;
+        maxVoltage_ = voltage;
+        peakTemperature_ = temperature;
     } else {
-        minVoltage_ = std::min(minVoltage_, values.Voltage);
-        maxVoltage_ = std::max(maxVoltage_, values.Voltage);
-        peakTemperature_ = std::max(peakTemperature_, values.Temperature);
+        minVoltage_ = std::min(minVoltage_, voltage);
+        maxVoltage_ = std::max(maxVoltage_, voltage);
+        peakTemperature_ = std::max(peakTemperature_, temperature);
     }
     ++samples_;
-    voltageSum_ += values.Voltage;
-    const std::int64_t current = std::llabs(std::int64_t{values.Current});
-    powerSum_ += static_cast<double>(values.Voltage) * static_cast<double>(current);
-    peakCurrent_ = std::max(peakCurrent_, current);
-    lastCapacity_ = values.Capacity;
+    voltageSum_ += voltage;
+    const std::int64_t amps = std::llabs(std::int64_t{current});
+    powerSum_ += static_cast<double>(voltage) * static_cast<double>(amps);
+    peakCurrent_ = std::max(peakCurrent_, amps);
+    lastCapacity_ = capacity;
+}
 
-    std::uint32_t above = 0;
-    std::int32_t low = 0;
-    std::int32_t high = 0;
+void RunSummariser::AddCells(const CellVoltages& cells) noexcept {
+    // Runs for every second of every run read, so it is written for the vectoriser: 16-bit
+    // lanes, a mask per lane instead of a branch, and the used cells, which rarely change,
+    // checked in the same pass.
+    std::int16_t lowUsed = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highUsed = std::numeric_limits<std::int16_t>::min();
+    std::int16_t highUnused = std::numeric_limits<std::int16_t>::min();
     for (std::size_t c = 0; c < kCellCount; ++c) {
-        const std::int32_t cell = values.Cells[c];
-        if (cell > 0) {
-            low = above == 0 ? cell : std::min(low, cell);
-            high = above == 0 ? cell : std::max(high, cell);
-            above |= 1U << c;
+        const auto mask = static_cast<std::uint16_t>(usedLanes_[c]);  // 0xFFFF: used
+        const auto cell = static_cast<std::uint16_t>(cells[c]);
+        const auto ifUsed = static_cast<std::int16_t>((cell & mask) | (~mask & 0x7FFFU));
+        const auto ifUsedLow = static_cast<std::int16_t>((cell & mask) | (~mask & 0x8000U));
+        const auto ifUnused = static_cast<std::int16_t>((cell & ~mask) | (mask & 0x8000U));
+        lowUsed = std::min(lowUsed, ifUsed);
+        highUsed = std::max(highUsed, ifUsedLow);
+        highUnused = std::max(highUnused, ifUnused);
+    }
+    if (highUnused > 0) {
+        // A cell is used from this sample on: no sample before had every used cell above 0.
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (cells[c] > 0) {
+                usedCells_ |= 1U << c;
+                usedLanes_[c] = -1;
+            }
+        }
+        maxSpread_ = 0;
+        lowUsed = std::numeric_limits<std::int16_t>::max();
+        highUsed = std::numeric_limits<std::int16_t>::min();
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (usedLanes_[c] != 0) {
+                lowUsed = std::min(lowUsed, cells[c]);
+                highUsed = std::max(highUsed, cells[c]);
+            }
         }
     }
-    if ((above & ~usedCells_) != 0) {
-        usedCells_ |= above;
-        maxSpread_ = 0;
+    if (usedCells_ != 0 && lowUsed > 0) {
+        maxSpread_ = std::max(maxSpread_, std::int32_t{highUsed} - std::int32_t{lowUsed});
     }
-    if (above == usedCells_ && above != 0) {
-        maxSpread_ = std::max(maxSpread_, high - low);
-    }
-    lastCells_ = values.Cells;
 }
 
 RunSummary RunSummariser::Result(bool fahrenheit) const {
@@ -113,28 +168,46 @@ RunFileSummary SummariseRunFile(std::span<const std::uint8_t> bytes) {
     read.IsRunFile = true;
     ApplyCgmHeaderBytes(read.Header, bytes);
     RunSummariser summariser;
-    WalkRunFileRecords(bytes, read.Header.SampleCount, [&](const SampleValues& values) {
-        summariser.Add(values);
-        return true;
-    });
+    if (!SummariseWholeRecords(bytes, read.Header.SampleCount, summariser)) {
+        WalkRunFileRecords(bytes, read.Header.SampleCount, [&](const SampleValues& values) {
+            summariser.Add(values);
+            return true;
+        });
+    }
     read.Summary = summariser.Result(read.Header.Fahrenheit != 0);
     return read;
 }
 
 RunFileSummary SummariseRunFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         return {};
     }
-    std::vector<std::uint8_t> bytes;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // One buffer per thread, grown to the largest file read, never cleared: the reading is
+    // what indexing a library costs, and it should cost no more than reading the bytes.
+    thread_local std::unique_ptr<std::uint8_t[]> buffer;
+    thread_local std::size_t capacity = 0;
+    std::size_t size = 0;
+    for (;;) {
+        if (size == capacity) {
+            const std::size_t grown = std::max<std::size_t>(capacity * 2, kInitialReadBytes);
+            auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+            std::memcpy(bigger.get(), buffer.get(), size);
+            buffer = std::move(bigger);
+            capacity = grown;
+        }
+        const std::size_t got = std::fread(buffer.get() + size, 1, capacity - size, file);
+        size += got;
+        if (got == 0) {
+            break;
+        }
     }
-    return SummariseRunFile(bytes);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return {};
+    }
+    return SummariseRunFile(std::span<const std::uint8_t>(buffer.get(), size));
 }
 
 }  // namespace volt

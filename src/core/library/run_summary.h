@@ -8,6 +8,7 @@
 // The summary of one run: the figures a user compares runs by, computed in one pass over the
 // samples (one second apart). Field names are the ones `volttool summary` prints.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,7 +45,17 @@ struct RunSummary {
 // Takes the samples one at a time, oldest first.
 class RunSummariser {
   public:
-    void Add(const SampleValues& values) noexcept;
+    void Add(const SampleValues& values) noexcept {
+        AddValues(values.Voltage, values.Current, values.Capacity, values.Temperature);
+        AddCells(values.Cells);
+        SetLastCells(values.Cells);
+    }
+    // The two halves of a sample may come apart, as the run file stores them: each in order.
+    void AddValues(std::int32_t voltage, std::int32_t current, std::int32_t capacity,
+                   std::int32_t temperature) noexcept;
+    void AddCells(const CellVoltages& cells) noexcept;
+    // The cells of the newest sample, for the end spread.
+    void SetLastCells(const CellVoltages& cells) noexcept { lastCells_ = cells; }
     [[nodiscard]] RunSummary Result(bool fahrenheit) const;
 
   private:
@@ -56,7 +67,8 @@ class RunSummariser {
     std::int64_t peakCurrent_ = 0;  // mA
     std::int32_t peakTemperature_ = 0;
     std::int32_t lastCapacity_ = 0;
-    std::uint32_t usedCells_ = 0;  // bit c: cell c was above 0 in some sample
+    std::uint32_t usedCells_ = 0;                       // bit c: cell c was above 0 in some sample
+    std::array<std::int16_t, kCellCount> usedLanes_{};  // the same, -1 in a used cell's lane
     // The largest spread of the samples whose cells above 0 are exactly the used cells so far;
     // a newly used cell rules out every sample before it.
     std::int32_t maxSpread_ = 0;  // 1/100 V
