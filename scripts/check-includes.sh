@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Fails when an include goes against the layering of src/: a subsystem includes only itself and
 # the subsystems below it, the core tree includes nothing of Qt or of the UI tree, and the
-# launcher shares nothing with the monitor but common/.
+# launcher shares nothing with the monitor but common/. The run library's store (src/store, no Qt)
+# sits between the core and the windows: it includes the core and itself, the windows include it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order="common appearance graph files link monitor"  # bottom to top
-git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
+order="common appearance graph files library link monitor"  # bottom to top
+git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/store/*.h' 'src/store/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
 awk -v order="$order" '
   BEGIN { n = split(order, o, " "); for (i = 1; i <= n; i++) rank[o[i]] = i; rank["setup"] = n + 1 }
   function allowed(from, to) {
@@ -20,10 +21,14 @@ awk -v order="$order" '
       inc = substr(line, RSTART + 1, RLENGTH - 2); split(inc, part, "/")
       if (tree == "core") {
         if (!allowed(sub_, part[1])) bad = "core " sub_ " may not include " inc
+      } else if (tree == "store") {
+        if (part[1] != "store" && !allowed("monitor", part[1])) bad = "store may not include " inc
+      } else if (part[1] == "store") {
+        if (sub_ == "setup") bad = "ui setup may not include " inc
       } else if (part[1] == "ui") {
         if (!allowed(sub_, part[2])) bad = "ui " sub_ " may not include " inc
       } else if (!allowed(sub_, part[1])) bad = "ui " sub_ " may not include " inc
-    } else if (tree == "core" && line ~ /<Q/) bad = "core file includes Qt"
+    } else if ((tree == "core" || tree == "store") && line ~ /<Q/) bad = tree " file includes Qt"
     if (bad != "") { print where[1] ":" where[2] ": " bad; failed = 1 }
   }
   END { exit failed }'

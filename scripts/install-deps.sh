@@ -18,6 +18,8 @@ packages=(
   # The metafile's records (libuemf); wmf2svg, an outside reader the tests open it with, which
   # needs the URW fonts.
   libuemf-dev libwmf-bin fonts-urw-base35
+  # The run library's index (Data/library.sqlite).
+  libsqlite3-dev
 )
 
 missing=()

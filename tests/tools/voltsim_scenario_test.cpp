@@ -16,8 +16,9 @@ struct Sampled {
 };
 
 // Measurements every step seconds up to last.
-std::vector<Sampled> Play(ScenarioKind kind, std::uint32_t seed, double step, double last) {
-    Scenario scenario(kind, seed);
+std::vector<Sampled> Play(ScenarioKind kind, std::uint32_t seed, double step, double last,
+                          double fadePercent = 0) {
+    Scenario scenario(kind, seed, fadePercent);
     std::vector<Sampled> out;
     for (double t = 0; t <= last; t += step) {
         scenario.AdvanceTo(t);
@@ -155,6 +156,36 @@ TEST(VoltsimScenario, CycleChargesRestsDischargesRestsAndRepeats) {
     ASSERT_GE(statuses.size(), 5u);
     EXPECT_EQ(std::vector<int>(statuses.begin(), statuses.begin() + 5),
               (std::vector<int>{2, 0, 1, 0, 2}));
+}
+
+// The capacity each run of one status reached, in order.
+std::vector<int> RunCapacities(const std::vector<Sampled>& run, int status) {
+    std::vector<int> capacities;
+    int previous = 0;
+    for (const Sampled& s : run) {
+        const ChannelMeasurement& m = s.m[0];
+        if (m.Status == status) {
+            if (previous != status) {
+                capacities.push_back(0);
+            }
+            capacities.back() = m.Capacity;
+        }
+        previous = m.Status;
+    }
+    return capacities;
+}
+
+TEST(VoltsimScenario, FadeTakesItsShareOfEachCycleAfterTheFirst) {
+    const auto faded = Play(ScenarioKind::Cycle, 5, 2, 12 * 3600, 2.0);
+    const std::vector<int> discharges = RunCapacities(faded, 1);
+    ASSERT_GE(discharges.size(), 4u);
+    for (std::size_t i = 1; i + 1 < discharges.size(); ++i) {  // the last may be cut off
+        EXPECT_NEAR(static_cast<double>(discharges[i]) / discharges[i - 1], 0.98, 0.006) << i;
+    }
+    // Without fade the discharges stay the same.
+    const std::vector<int> steady = RunCapacities(Play(ScenarioKind::Cycle, 5, 2, 12 * 3600), 1);
+    ASSERT_GE(steady.size(), 4u);
+    EXPECT_NEAR(static_cast<double>(steady[2]) / steady[1], 1.0, 0.006);
 }
 
 TEST(VoltsimScenario, IdleHasNoBatteriesAndASteadySupply) {

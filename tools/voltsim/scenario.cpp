@@ -99,8 +99,11 @@ enum class Phase { Charge, Discharge, Rest, Idle };
 class Battery {
   public:
     Battery(const Chemistry& chem, std::vector<Phase> program, bool repeat, double startSoc,
-            std::mt19937& setup)
-        : chem_(chem), program_(std::move(program)), repeat_(repeat) {
+            std::mt19937& setup, double fadePercent = 0)
+        : chem_(chem),
+          program_(std::move(program)),
+          repeat_(repeat),
+          keptPerCycle_(1.0 - fadePercent / 100.0) {
         ambient_ = Uniform(setup, 21.5, 24.5);
         temperature_ = ambient_;
         for (int i = 0; i < chem_.cells; ++i) {
@@ -201,6 +204,10 @@ class Battery {
         ++phaseIndex_;
         if (phaseIndex_ == program_.size() && repeat_) {
             phaseIndex_ = 0;
+            // The pack ages by a cycle; its state of charge stays where it was.
+            for (double& capacity : capacityAh_) {
+                capacity *= keptPerCycle_;
+            }
         }
         cv_ = false;
         restLeft_ = kRestSeconds;
@@ -223,6 +230,7 @@ class Battery {
     const Chemistry& chem_;
     std::vector<Phase> program_;
     bool repeat_;
+    double keptPerCycle_ = 1.0;  // share of the capacity a cycle leaves
     std::size_t phaseIndex_ = 0;
     std::array<double, kSimCells> capacityAh_{};
     std::array<double, kSimCells> soc_{};
@@ -260,7 +268,8 @@ std::string_view ScenarioName(ScenarioKind kind) noexcept {
     return "cycle";
 }
 
-Scenario::Scenario(ScenarioKind kind, std::uint32_t seed) : noise_(seed ^ 0x5eed5eedu) {
+Scenario::Scenario(ScenarioKind kind, std::uint32_t seed, double fadePercent)
+    : noise_(seed ^ 0x5eed5eedu) {
     std::mt19937 setup(seed);
     const bool lipo = kind == ScenarioKind::LipoCharge || kind == ScenarioKind::Dual;
     const bool nimh = kind == ScenarioKind::NimhDischarge || kind == ScenarioKind::Dual;
@@ -275,7 +284,7 @@ Scenario::Scenario(ScenarioKind kind, std::uint32_t seed) : noise_(seed ^ 0x5eed
     if (kind == ScenarioKind::Cycle) {
         channels_[0] = std::make_unique<Battery>(
             kLipo3s, std::vector{Phase::Charge, Phase::Rest, Phase::Discharge, Phase::Rest}, true,
-            Uniform(setup, 0.12, 0.20), setup);
+            Uniform(setup, 0.12, 0.20), setup, fadePercent);
     }
 }
 

@@ -41,7 +41,9 @@ class Battery;
 
 class Scenario {
   public:
-    Scenario(ScenarioKind kind, std::uint32_t seed);
+    // fadePercent: the cycle scenario's pack loses this share of its capacity with every cycle,
+    // so that each cycle gives about that much less than the one before.
+    Scenario(ScenarioKind kind, std::uint32_t seed, double fadePercent = 0);
     ~Scenario();
     Scenario(Scenario&&) noexcept;
     Scenario& operator=(Scenario&&) noexcept;

@@ -41,7 +41,9 @@ ChannelReading ToReading(const ChannelMeasurement& m, bool fahrenheit) {
 }
 
 FrameSource::FrameSource(const SimOptions& options)
-    : options_(options), scenario_(options.Scenario, options.Seed), stray_(options.Seed + 1) {}
+    : options_(options),
+      scenario_(options.Scenario, options.Seed, options.FadePercent),
+      stray_(options.Seed + 1) {}
 
 SimFrame FrameSource::Next() {
     const double wallSeconds = static_cast<double>(k_) * options_.IntervalMs / 1000.0;

@@ -20,6 +20,8 @@ const std::string_view kSimUsage =
     "  --scenario NAME    lipo-charge | nimh-discharge | dual | idle | cycle (default dual)\n"
     "  --seed N           seed of the scenario's imbalance and noise (default 1)\n"
     "  --speed K          play scenario time K times faster than wall time (default 1)\n"
+    "  --fade P           cycle scenario: each cycle's capacity P % below the previous one,\n"
+    "                     0 to 50 (default 0)\n"
     "  --interval MS      milliseconds between frames, 20 to 60000 (default 500)\n"
     "  --layout LAYOUT    two (110-byte frames, default) or single (76-byte frames, channel 1)\n"
     "  --bit7             set bit 7 on every third payload byte, as some chargers do\n"
@@ -86,9 +88,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
             continue;
         }
         const bool takesValue = arg == "--scenario" || arg == "--seed" || arg == "--speed" ||
-                                arg == "--interval" || arg == "--layout" || arg == "--link" ||
-                                arg == "--log" || arg == "--unplug-at" || arg == "--replug-after" ||
-                                arg == "--status3-at" || arg == "--duration";
+                                arg == "--fade" || arg == "--interval" || arg == "--layout" ||
+                                arg == "--link" || arg == "--log" || arg == "--unplug-at" ||
+                                arg == "--replug-after" || arg == "--status3-at" ||
+                                arg == "--duration";
         if (!takesValue) {
             return UsageError{"unknown option '" + std::string(arg) + "'"};
         }
@@ -118,6 +121,12 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
                 return bad("a factor above 0, at most 100000");
             }
             o.Speed = *speed;
+        } else if (arg == "--fade") {
+            const std::optional<double> fade = Seconds(value);
+            if (!fade || *fade > 50) {
+                return bad("a percentage from 0 to 50");
+            }
+            o.FadePercent = *fade;
         } else if (arg == "--interval") {
             const std::optional<int> ms = Whole<int>(value);
             if (!ms || *ms < 20 || *ms > 60000) {

@@ -17,7 +17,8 @@ enum class FrameLayoutChoice { TwoChannel, Single };
 struct SimOptions {
     ScenarioKind Scenario = ScenarioKind::Dual;
     std::uint32_t Seed = 1;
-    double Speed = 1;  // scenario seconds per wall second
+    double Speed = 1;        // scenario seconds per wall second
+    double FadePercent = 0;  // capacity lost per cycle of the cycle scenario
     int IntervalMs = 500;
     FrameLayoutChoice Layout = FrameLayoutChoice::TwoChannel;
     bool Bit7 = false;

@@ -28,6 +28,10 @@ int RunFramesCommand(std::span<const std::string_view> args, std::istream& in, s
                      std::ostream& err);
 int RunInfoCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                    std::ostream& err);
+int RunLibraryCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
+int RunSummaryCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 // Built with the Qt programs only (VOLT_TOOL_IMAGE).
 int RunImageCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                     std::ostream& err);

@@ -16,6 +16,10 @@ constexpr Command kCommands[] = {
     {"frames", "decode a byte capture of charger frames into JSON lines",
      &volt::tool::RunFramesCommand},
     {"info", "print the header of a run file as one JSON object", &volt::tool::RunInfoCommand},
+    {"library", "bring the run library of a folder up to date and list its runs",
+     &volt::tool::RunLibraryCommand},
+    {"summary", "print the summary of run files, one JSON object per line",
+     &volt::tool::RunSummaryCommand},
 #ifdef VOLT_TOOL_IMAGE
     {"image", "write the chart of a run file as PNG, BMP, WMF, SVG or PDF",
      &volt::tool::RunImageCommand},

@@ -76,6 +76,25 @@ std::optional<std::string> RegularFile::Read(std::size_t maxBytes) const {
     return bytes;
 }
 
+std::optional<std::size_t> RegularFile::ReadInto(std::span<std::uint8_t> buffer) const {
+    std::size_t at = 0;
+    while (at < buffer.size()) {
+        const ssize_t n =
+            ::pread(fd_, buffer.data() + at, buffer.size() - at, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return at;
+}
+
 bool RegularFile::TryLock() const noexcept {
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {

@@ -7,8 +7,10 @@
 // its kind reaches, so a huge or sparse file costs no more than that.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace volt {
@@ -30,6 +32,9 @@ class RegularFile {
     // The bytes from the start, at most maxBytes; nothing on a read error. An allocation that
     // fails throws std::bad_alloc.
     [[nodiscard]] std::optional<std::string> Read(std::size_t maxBytes) const;
+    // Reads from the start into the buffer, as far as it reaches; the count of bytes read, or
+    // nothing on a read error. No allocation: a caller that reads many files keeps one buffer.
+    [[nodiscard]] std::optional<std::size_t> ReadInto(std::span<std::uint8_t> buffer) const;
     // An exclusive flock without waiting: false while another open file holds it.
     [[nodiscard]] bool TryLock() const noexcept;
 

@@ -81,44 +81,16 @@ RunFileReadReport LoadRunFile(GraphDocument& fresh, std::span<const std::uint8_t
     const std::int32_t declared = fresh.Header.SampleCount;
     report.DeclaredSampleCount = declared;
 
-    // The records sit where the declared count puts them, whatever count is finally loaded.
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    const auto header = static_cast<std::int64_t>(kCgmHeaderBytes);
-    const std::int64_t wanted = std::max<std::int64_t>(declared, 0);
-    const std::int64_t valuesPresent =
-        std::min(wanted, std::max<std::int64_t>(size - header, 0) /
-                             static_cast<std::int64_t>(kValueRecordBytes));
-    const std::int64_t toLoad = std::min(wanted, valuesPresent + kMaxZeroFilledSamples);
-    const std::int64_t cellBlock = header + wanted * static_cast<std::int64_t>(kValueRecordBytes);
-
-    std::int64_t loaded = 0;
-    for (; loaded < toLoad; ++loaded) {
-        SampleValues values;
-        const std::int64_t valueAt = header + loaded * static_cast<std::int64_t>(kValueRecordBytes);
-        if (valueAt + static_cast<std::int64_t>(kValueRecordBytes) <= size) {
-            const auto at = static_cast<std::size_t>(valueAt);
-            values.Voltage = ReadLe32(bytes, at + kVoltageAt);
-            values.Current = ReadLe32(bytes, at + kCurrentAt);
-            values.Capacity = ReadLe32(bytes, at + kCapacityAt);
-            values.Temperature = ReadLe32(bytes, at + kTemperatureAt);
-        } else {
-            report.ZeroFilled = true;
-        }
-        const std::int64_t cellAt =
-            cellBlock + loaded * static_cast<std::int64_t>(kCellRecordBytes);
-        if (cellAt + static_cast<std::int64_t>(kCellRecordBytes) <= size) {
-            const auto at = static_cast<std::size_t>(cellAt);
-            for (std::size_t c = 0; c < kCellCount; ++c) {
-                values.Cells[c] = ReadLe16(bytes, at + kCellBytes * c);
+    const RunFileRecordWalk walk =
+        WalkRunFileRecords(bytes, declared, [&](const SampleValues& values) {
+            if (AppendSampleNode(fresh, values) == nullptr) {
+                report.Status = RunFileReadStatus::OutOfMemory;
+                return false;
             }
-        } else {
-            report.ZeroFilled = true;
-        }
-        if (AppendSampleNode(fresh, values) == nullptr) {
-            report.Status = RunFileReadStatus::OutOfMemory;
-            break;
-        }
-    }
+            return true;
+        });
+    report.ZeroFilled = walk.ZeroFilled;
+    const std::int64_t loaded = walk.Visited;
     fresh.Header.SampleCount = static_cast<std::int32_t>(loaded);
     report.SamplesLoaded = fresh.Header.SampleCount;
     report.SampleCountCorrected = loaded != declared;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/program_messages.h"
+#include "files/run_file_records.h"
 #include "graph/cgm_header.h"
 
 namespace volt {
@@ -24,14 +25,9 @@ class BatteryTypeNames;
 class GraphDocument;
 class LocalClock;
 
-inline constexpr std::size_t kValueRecordBytes = 16;
-inline constexpr std::size_t kCellRecordBytes = 24;
-// A header that promises more samples than the file holds gets at most this many zero-filled
-// samples behind the ones present (one full run), so a damaged count cannot exhaust memory.
-inline constexpr std::int64_t kMaxZeroFilledSamples = 28800;
 // A run holds at most 28800 samples (kMaxSampleTime): a file is read no further than the header
 // and that many records. Bytes beyond are not there for the reader; a larger count than the
-// bytes read still zero-fills as above.
+// bytes read still zero-fills as kMaxZeroFilledSamples allows.
 inline constexpr std::size_t kMaxRunFileBytes =
     kCgmHeaderBytes + 28800 * (kValueRecordBytes + kCellRecordBytes);
 

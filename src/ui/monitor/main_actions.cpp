@@ -75,6 +75,7 @@ void Tmf::CreateActions() {
     mcursor = MakeAction(this, "mcursor", "Cursor");
     mabout = MakeAction(this, "mabout", "About");
     muserguid = MakeAction(this, "muserguid", "User Guide");
+    mlibrary = MakeAction(this, "mlibrary", "Run Library...");
     for (QAction* check : {mvoltage, mcurrent, mcapacity, mtemperature, mcursor}) {
         check->setCheckable(true);
     }
@@ -100,6 +101,7 @@ void Tmf::CreateActions() {
     on(mindividual, &Tmf::mindividualClick);
     on(mabout, &Tmf::maboutClick);
     on(muserguid, &Tmf::muserguidClick);
+    on(mlibrary, &Tmf::mlibraryClick);
     on(btnPrint, &Tmf::btnPrintClick);
     on(mprint, &Tmf::btnPrintClick);
     on(btnImage, &Tmf::btnImageClick);
@@ -163,6 +165,9 @@ void Tmf::CreateMenus() {
     graph->addAction(mtemperature);
     graph->addSeparator();
     graph->addAction(mcursor);
+    // Beyond the design's menus: the run library.
+    QMenu* library = menuBar()->addMenu(QStringLiteral("Library"));
+    library->addAction(mlibrary);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(mabout);
     help->addAction(muserguid);

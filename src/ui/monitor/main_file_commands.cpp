@@ -85,6 +85,7 @@ bool Tmf::SaveRunFile(TTMDIForm& form, const QString& path) {
         return false;
     }
     form.setWindowTitle(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    NoteRunFileUsed(path);
     return true;
 }
 
@@ -96,7 +97,10 @@ void Tmf::btnOpenClick() {
     OfferDataFolder(dialog, DataFolder());
     dialog.selectFile(QString::fromLatin1(kRunFilePattern));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        static_cast<void>(OpenRunFile(dialog.selectedFiles().front()));
+        const QString path = dialog.selectedFiles().front();
+        if (OpenRunFile(path)) {
+            NoteRunFileUsed(path);
+        }
     }
     PaintChannelOutline();
 }

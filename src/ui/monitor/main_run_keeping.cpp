@@ -55,6 +55,7 @@ void Tmf::RecoverRuns() {
 
 void Tmf::AfterRecordingTick() {
     journals_.Tick();
+    NoteKeptRuns();
     inhibitor_->Hold(journals_.AnyLive());
     if (const std::optional<JournalNotice> notice = journals_.TakeNotice()) {
         statusBar()->showMessage(QString::fromStdString(notice->Text),

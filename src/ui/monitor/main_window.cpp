@@ -25,6 +25,8 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_colors.h"
 #include "ui/graph/graph_window.h"
+#include "ui/library/run_library.h"
+#include "ui/library/run_library_window.h"
 #include "ui/link/com_port_form.h"
 #include "ui/monitor/document_area.h"
 #include "ui/monitor/sleep_inhibitor.h"
@@ -68,6 +70,7 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
 
+    library_ = std::make_unique<RunLibrary>(applicationDirectory_ / "Data");
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -118,6 +121,9 @@ Tmf::~Tmf() {
     // Closing ends the live runs: they are kept as run files like any other ended run.
     journals_.EndAll();
     tracker_.SetRunObserver(nullptr);
+    // The library window's indexing thread ends before the library it reads for.
+    delete libraryWindow_;
+    libraryWindow_ = nullptr;
     // The graph windows go first: their refills end before the tracker and the colours do.
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         delete sub;

@@ -5,7 +5,7 @@
 // run tracker tells it through MonitorView. Split by job: main_window.cpp (start-up, layout,
 // timers, MonitorView), main_actions.cpp (toolbar, menus, view and window commands),
 // main_file_commands.cpp (Save, Open, Export CSV), main_companions.cpp (the colour dialog, the
-// cell view, About and the user guide).
+// cell view, About and the user guide), main_library.cpp (the run library window).
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -32,6 +32,7 @@
 #include "monitor/run_tracker.h"
 #include "ui/files/print_form.h"
 #include "ui/graph/graph_window_host.h"
+#include "ui/library/library_window_host.h"
 #include "ui/monitor/main_cursor_readout.h"
 
 class QAction;
@@ -42,6 +43,8 @@ class QToolButton;
 
 namespace volt {
 
+class RunLibrary;
+class RunLibraryWindow;
 class SleepInhibitor;
 class TAboutForm;
 class TColorF;
@@ -56,7 +59,8 @@ inline constexpr char kMainWindowTitle[] = "VOLTARIS";
 class Tmf final : public QMainWindow,
                   public MonitorView,
                   public GraphWindowHost,
-                  public ColorDialogHost {
+                  public ColorDialogHost,
+                  public LibraryWindowHost {
     Q_OBJECT
 
   public:
@@ -111,6 +115,16 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] bool RunEnabled() const override { return tracker_.RunEnabled(); }
     [[nodiscard]] bool IsLiveWindow(const TTMDIForm& window) const override;
     [[nodiscard]] CursorReadoutSink& CursorReadoutTarget() override { return *cursorReadout_; }
+
+    // LibraryWindowHost (main_library.cpp)
+    bool OpenLibraryRun(const QString& file) override;
+    void CompareRuns(const QStringList& files) override;
+    void ShowPackHistory(const QString& pack, const QStringList& files) override;
+    // The run library: its window, made when first opened, and the store the file commands
+    // tell of files opened or saved outside the data folder.
+    void mlibraryClick();
+    [[nodiscard]] RunLibrary& Library() noexcept { return *library_; }
+    [[nodiscard]] RunLibraryWindow* LibraryWindow() noexcept { return libraryWindow_; }
 
     // Commands (toolbar buttons and menu items).
     void EnableGraphCommands(bool enabled);
@@ -172,6 +186,9 @@ class Tmf final : public QMainWindow,
     void RecoverRuns();
     // After each recording tick: retries, the sleep inhibit, trouble in the status bar.
     void AfterRecordingTick();
+    // A run file was opened or saved by the user, or a run was kept: the library looks again.
+    void NoteRunFileUsed(const QString& file);
+    void NoteKeptRuns();
 
     std::filesystem::path applicationDirectory_;
     SystemLocalClock clock_;
@@ -202,6 +219,9 @@ class Tmf final : public QMainWindow,
     TAboutForm* aboutForm_ = nullptr;
     TUserGuidForm* userGuidForm_ = nullptr;
     TPrintForm printForm_;
+    std::unique_ptr<RunLibrary> library_;
+    RunLibraryWindow* libraryWindow_ = nullptr;
+    std::size_t keptRunsSeen_ = 0;
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;
@@ -239,6 +259,7 @@ class Tmf final : public QMainWindow,
     QAction* mcursor = nullptr;
     QAction* mabout = nullptr;
     QAction* muserguid = nullptr;
+    QAction* mlibrary = nullptr;
 };
 
 }  // namespace volt

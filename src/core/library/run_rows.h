@@ -1,0 +1,65 @@
+#pragma once
+// The rows a library window or `volttool library` shows: the columns, their texts, which rows a
+// filter lets through and in what order.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/library_run.h"
+
+namespace volt {
+
+class BatteryTypeNames;
+
+enum class LibraryColumn : std::uint8_t {
+    Start,
+    Channel,
+    Mode,
+    BatteryType,
+    Cells,
+    Duration,
+    Capacity,
+    Energy,
+    MeanVoltage,
+    PeakTemperature,
+    EndCellSpread,
+    Pack,
+    Note,
+};
+inline constexpr std::size_t kLibraryColumnCount = 13;
+
+[[nodiscard]] std::string_view ColumnTitle(LibraryColumn column) noexcept;
+
+// "Discharge", "Charge" or "" for a mode the status table does not name.
+[[nodiscard]] std::string_view ModeText(std::uint8_t mode) noexcept;
+
+// The text of one cell; numbers take the decimal separator given. Battery names are
+// Windows-1252; the text is UTF-8.
+[[nodiscard]] std::string CellText(const LibraryRun& run, LibraryColumn column,
+                                   const BatteryTypeNames& names, char decimalSeparator);
+
+struct RunFilter {
+    std::string Text;  // in the title, the file name, the pack or the note; any case
+    std::optional<std::uint8_t> BatteryType;
+    std::optional<std::uint8_t> Mode;
+    std::optional<std::string> Pack;  // "" picks the rows without a pack
+};
+
+[[nodiscard]] bool Matches(const LibraryRun& run, const RunFilter& filter);
+
+// Ordering by one column; rows that tie there go by start, then by file.
+[[nodiscard]] bool RunLess(const LibraryRun& a, const LibraryRun& b, LibraryColumn column);
+
+// Indexes of the rows the filter lets through, in the column's order.
+[[nodiscard]] std::vector<std::size_t> SelectRows(const std::vector<LibraryRun>& runs,
+                                                  const RunFilter& filter, LibraryColumn column,
+                                                  bool ascending);
+
+// The pack names in use, sorted, each once.
+[[nodiscard]] std::vector<std::string> KnownPacks(const std::vector<LibraryRun>& runs);
+
+}  // namespace volt

@@ -1,0 +1,203 @@
+#include "library/run_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "common/regular_file.h"
+#include "files/run_file.h"
+#include "files/run_file_magic.h"
+#include "files/run_file_records.h"
+#include "graph/graph_document.h"
+
+namespace volt {
+namespace {
+
+constexpr double kUnitsPerVolt = 100.0;  // values are 1/100 V
+constexpr double kUnitsPerAmp = 1000.0;  // mA
+constexpr double kSecondsPerHour = 3600.0;
+constexpr std::int32_t kMillivoltsPerCellUnit = 10;
+
+// The common case read at the speed of memory: a file that holds every record its header
+// declares, on a little-endian machine, where a record is the integers as they lie. Each block
+// is walked straight through. False (nothing added) for any other file, which then takes the
+// record-by-record reader with its zero-filling.
+bool SummariseWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t declared,
+                           RunSummariser& summariser) noexcept {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    const auto count = static_cast<std::size_t>(std::max(declared, 0));
+    if (bytes.size() < kCgmHeaderBytes + count * (kValueRecordBytes + kCellRecordBytes)) {
+        return false;
+    }
+    const std::uint8_t* values = bytes.data() + kCgmHeaderBytes;
+    for (std::size_t i = 0; i < count; ++i, values += kValueRecordBytes) {
+        std::array<std::int32_t, 4> v;
+        std::memcpy(v.data(), values, kValueRecordBytes);
+        summariser.AddValues(v[0], v[1], v[2], v[3]);
+    }
+    const std::uint8_t* cells = values;
+    CellVoltages c{};
+    for (std::size_t i = 0; i < count; ++i, cells += kCellRecordBytes) {
+        std::memcpy(c.data(), cells, kCellRecordBytes);
+        summariser.AddCells(c);
+    }
+    summariser.SetLastCells(c);
+    return true;
+}
+
+}  // namespace
+
+void RunSummariser::AddValues(std::int32_t voltage, std::int32_t current, std::int32_t capacity,
+                              std::int32_t temperature) noexcept {
+    if (samples_ == 0) {
+        minVoltage_ = voltage;
+        maxVoltage_ = voltage;
+        peakTemperature_ = temperature;
+    } else {
+        minVoltage_ = std::min(minVoltage_, voltage);
+        maxVoltage_ = std::max(maxVoltage_, voltage);
+        peakTemperature_ = std::max(peakTemperature_, temperature);
+    }
+    ++samples_;
+    voltageSum_ += voltage;
+    const std::int64_t amps = std::llabs(std::int64_t{current});
+    powerSum_ += static_cast<double>(voltage) * static_cast<double>(amps);
+    peakCurrent_ = std::max(peakCurrent_, amps);
+    lastCapacity_ = capacity;
+}
+
+void RunSummariser::AddCells(const CellVoltages& cells) noexcept {
+    // Runs for every second of every run read, so it is written for the vectoriser: 16-bit
+    // lanes, a mask per lane instead of a branch, and the used cells, which rarely change,
+    // checked in the same pass.
+    std::int16_t lowUsed = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highUsed = std::numeric_limits<std::int16_t>::min();
+    std::int16_t highUnused = std::numeric_limits<std::int16_t>::min();
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+        const auto mask = static_cast<std::uint16_t>(usedLanes_[c]);  // 0xFFFF: used
+        const auto cell = static_cast<std::uint16_t>(cells[c]);
+        const auto ifUsed = static_cast<std::int16_t>((cell & mask) | (~mask & 0x7FFFU));
+        const auto ifUsedLow = static_cast<std::int16_t>((cell & mask) | (~mask & 0x8000U));
+        const auto ifUnused = static_cast<std::int16_t>((cell & ~mask) | (mask & 0x8000U));
+        lowUsed = std::min(lowUsed, ifUsed);
+        highUsed = std::max(highUsed, ifUsedLow);
+        highUnused = std::max(highUnused, ifUnused);
+    }
+    if (highUnused > 0) {
+        // A cell is used from this sample on: no sample before had every used cell above 0.
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (cells[c] > 0) {
+                usedCells_ |= 1U << c;
+                usedLanes_[c] = -1;
+            }
+        }
+        maxSpread_ = 0;
+        lowUsed = std::numeric_limits<std::int16_t>::max();
+        highUsed = std::numeric_limits<std::int16_t>::min();
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (usedLanes_[c] != 0) {
+                lowUsed = std::min(lowUsed, cells[c]);
+                highUsed = std::max(highUsed, cells[c]);
+            }
+        }
+    }
+    if (usedCells_ != 0 && lowUsed > 0) {
+        maxSpread_ = std::max(maxSpread_, std::int32_t{highUsed} - std::int32_t{lowUsed});
+    }
+}
+
+RunSummary RunSummariser::Result(bool fahrenheit) const {
+    RunSummary s;
+    s.temperature_unit = fahrenheit ? "F" : "C";
+    s.cells_used = static_cast<std::int32_t>(std::popcount(usedCells_));
+    if (samples_ == 0) {
+        return s;
+    }
+    s.samples = static_cast<std::int32_t>(samples_);
+    s.duration_s = s.samples - 1;
+    s.capacity_mah = lastCapacity_;
+    s.energy_wh = powerSum_ / (kUnitsPerVolt * kUnitsPerAmp * kSecondsPerHour);
+    s.mean_voltage_v =
+        static_cast<double>(voltageSum_) / kUnitsPerVolt / static_cast<double>(samples_);
+    s.min_voltage_v = minVoltage_ / kUnitsPerVolt;
+    s.max_voltage_v = maxVoltage_ / kUnitsPerVolt;
+    s.peak_current_a = static_cast<double>(peakCurrent_) / kUnitsPerAmp;
+    s.peak_temperature = peakTemperature_;
+    if (s.cells_used >= 2) {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        bool first = true;
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if ((usedCells_ & (1U << c)) == 0) {
+                continue;
+            }
+            const std::int32_t cell = lastCells_[c];
+            low = first ? cell : std::min(low, cell);
+            high = first ? cell : std::max(high, cell);
+            first = false;
+        }
+        s.end_cell_spread_mv = (high - low) * kMillivoltsPerCellUnit;
+    }
+    s.max_cell_spread_mv = maxSpread_ * kMillivoltsPerCellUnit;
+    return s;
+}
+
+RunSummary SummariseRun(const GraphDocument& document) {
+    RunSummariser summariser;
+    std::int32_t left = document.Header.SampleCount;
+    for (const SampleRecord* node = FirstSample(document); node != nullptr && left > 0;
+         node = NextSample(*node), --left) {
+        summariser.Add(SampleValues{node->Voltage, node->Current, node->Capacity, node->Temperature,
+                                    node->Cells});
+    }
+    return summariser.Result(document.Header.Fahrenheit != 0);
+}
+
+RunFileSummary SummariseRunFile(std::span<const std::uint8_t> bytes) {
+    RunFileSummary read;
+    if (!IsRunFile(bytes)) {
+        return read;
+    }
+    read.IsRunFile = true;
+    ApplyCgmHeaderBytes(read.Header, bytes);
+    RunSummariser summariser;
+    if (!SummariseWholeRecords(bytes, read.Header.SampleCount, summariser)) {
+        WalkRunFileRecords(bytes, read.Header.SampleCount, [&](const SampleValues& values) {
+            summariser.Add(values);
+            return true;
+        });
+    }
+    read.Summary = summariser.Result(read.Header.Fahrenheit != 0);
+    return read;
+}
+
+RunFileSummary SummariseRunFile(const std::filesystem::path& path) {
+    // Only a regular file, opened without waiting, and no further than a run file can reach:
+    // a FIFO or a huge file under a run file's name costs nothing.
+    const std::optional<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        return {};
+    }
+    // One buffer per thread, as large as the largest run file, made once: the reading is what
+    // indexing a library costs, and it should cost no more than reading the bytes.
+    thread_local std::unique_ptr<std::uint8_t[]> buffer;
+    if (!buffer) {
+        buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kMaxRunFileBytes);
+    }
+    const std::optional<std::size_t> size =
+        file->ReadInto(std::span<std::uint8_t>(buffer.get(), kMaxRunFileBytes));
+    if (!size) {
+        return {};
+    }
+    return SummariseRunFile(std::span<const std::uint8_t>(buffer.get(), *size));
+}
+
+}  // namespace volt

@@ -1,0 +1,70 @@
+#include "store/packs_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <span>
+
+#include "common/file_replace.h"
+
+namespace volt {
+
+std::string PacksFileText(const PacksFile& packs) {
+    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    for (const auto& [key, user] : packs.Notes) {
+        if (!user.Pack.empty() || !user.Note.empty()) {
+            runs[key] = {{"pack", user.Pack}, {"note", user.Note}};
+        }
+    }
+    const nlohmann::ordered_json json{{"runs", runs}, {"remembered", packs.Remembered}};
+    // Invalid UTF-8 is replaced rather than refused: the file must always be written.
+    return json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+PacksFile ParsePacksFile(std::string_view text) {
+    PacksFile packs;
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        return packs;
+    }
+    if (const auto runs = json.find("runs"); runs != json.end() && runs->is_object()) {
+        for (const auto& [key, value] : runs->items()) {
+            if (!value.is_object()) {
+                continue;
+            }
+            PackNote user;
+            if (const auto pack = value.find("pack"); pack != value.end() && pack->is_string()) {
+                user.Pack = pack->get<std::string>();
+            }
+            if (const auto note = value.find("note"); note != value.end() && note->is_string()) {
+                user.Note = note->get<std::string>();
+            }
+            packs.Notes[key] = std::move(user);
+        }
+    }
+    if (const auto remembered = json.find("remembered");
+        remembered != json.end() && remembered->is_array()) {
+        for (const auto& key : *remembered) {
+            if (key.is_string()) {
+                packs.Remembered.push_back(key.get<std::string>());
+            }
+        }
+    }
+    return packs;
+}
+
+std::optional<PacksFile> ReadPacksFile(const std::filesystem::path& path) {
+    const std::optional<std::string> text = ReadFileBytes(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    return ParsePacksFile(*text);
+}
+
+std::optional<std::string> WritePacksFile(const std::filesystem::path& path,
+                                          const PacksFile& packs) {
+    const std::string text = PacksFileText(packs);
+    return ReplaceFileContents(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace volt

@@ -1,0 +1,70 @@
+#include "ui/library/run_library.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "library/library_index.h"
+
+namespace volt {
+
+RunLibrary::RunLibrary(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+RunLibrary::~RunLibrary() = default;
+
+QString SetAsideNotice(const LibraryOpenReport& report) {
+    if (report.Error) {
+        return QStringLiteral("The run library cannot be opened: %1")
+            .arg(QString::fromStdString(*report.Error));
+    }
+    if (report.SetAside) {
+        return QStringLiteral(
+                   "The run library was damaged; it was set aside as %1 and is built "
+                   "again from the run files")
+            .arg(QDir::toNativeSeparators(QFile::decodeName(report.SetAside->c_str())));
+    }
+    return {};
+}
+
+LibraryStore* RunLibrary::Store() {
+    if (!opened_) {
+        opened_ = true;
+        LibraryOpenReport report;
+        store_ = SqliteLibraryStore::Open(dataFolder_, report);
+        notice_ = SetAsideNotice(report);
+    }
+    return store_.get();
+}
+
+QString RunLibrary::FilePath(const std::string& key) const {
+    return QFile::decodeName(LibraryFilePath(dataFolder_, key).c_str());
+}
+
+std::optional<std::string> RunLibrary::NoteFileUsed(const QString& file) {
+    const std::string key = LibraryKey(dataFolder_, QFile::encodeName(file).toStdString());
+    if (!std::filesystem::path(key).is_absolute()) {
+        return std::nullopt;  // inside the data folder: its listing finds it
+    }
+    LibraryStore* store = Store();
+    return store != nullptr ? store->RememberFile(key) : std::nullopt;
+}
+
+std::vector<LibraryRun> RunLibrary::Runs() {
+    LibraryStore* store = Store();
+    return store != nullptr ? store->Runs() : std::vector<LibraryRun>{};
+}
+
+std::optional<std::string> RunLibrary::SetPackNote(const std::vector<std::string>& keys,
+                                                   const std::optional<std::string>& pack,
+                                                   const std::optional<std::string>& note) {
+    LibraryStore* store = Store();
+    if (store == nullptr) {
+        return notice_.toStdString();
+    }
+    return store->SetPackNote(keys, pack, note);
+}
+
+QString RunLibrary::TakeNotice() {
+    return std::exchange(notice_, QString());
+}
+
+}  // namespace volt

@@ -1,0 +1,421 @@
+#include "ui/library/run_library_window.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+#include "common/battery_type_names.h"
+#include "common/cp1252.h"
+#include "library/library_index.h"
+#include "ui/common/qt_text.h"
+#include "ui/library/library_indexer.h"
+#include "ui/library/library_window_host.h"
+#include "ui/library/run_library.h"
+#include "ui/library/run_library_model.h"
+
+namespace volt {
+namespace {
+
+constexpr int kMaxCompared = 12;
+constexpr int kLookAgainDelayMs = 300;  // a burst of folder changes is looked at once
+constexpr int kNoPack = -2;             // the pack filter's "No pack" entry
+constexpr QSize kStartSize(1180, 560);
+
+// The pack editor completes from the pack names in use.
+class PackNoteDelegate final : public QStyledItemDelegate {
+  public:
+    PackNoteDelegate(const RunLibraryModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line != nullptr && index.column() == static_cast<int>(LibraryColumn::Pack)) {
+            QStringList packs;
+            for (const std::string& pack : KnownPacks(model_.AllRuns())) {
+                packs.append(QString::fromStdString(pack));
+            }
+            auto* completer = new QCompleter(packs, line);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            line->setCompleter(completer);
+        }
+        return editor;
+    }
+
+  private:
+    const RunLibraryModel& model_;
+};
+
+}  // namespace
+
+RunLibraryWindow::RunLibraryWindow(RunLibrary& library, const BatteryTypeNames& names,
+                                   LibraryWindowHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window), library_(library), names_(names), host_(host) {
+    setObjectName(QStringLiteral("RunLibrary"));
+    setWindowTitle(QStringLiteral("Run Library"));
+    model_ = new RunLibraryModel(names_, this);
+    model_->SetEditHandler([this](int row, LibraryColumn column, const QString& text) {
+        // An edit of a selected row goes to every selected row.
+        std::vector<int> rows = SelectedRows();
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
+            rows = {row};
+        }
+        return SetPackNote(rows, column, text);
+    });
+    indexer_ = new LibraryIndexer(library_.DataFolder(), this);
+    connect(indexer_, &LibraryIndexer::Progress, this, &RunLibraryWindow::IndexProgress);
+    connect(indexer_, &LibraryIndexer::Finished, this, &RunLibraryWindow::IndexFinished);
+
+    lookAgain_ = new QTimer(this);
+    lookAgain_->setSingleShot(true);
+    lookAgain_->setInterval(kLookAgainDelayMs);
+    connect(lookAgain_, &QTimer::timeout, indexer_, &LibraryIndexer::Request);
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookAgain_->start(); });
+
+    BuildLayout();
+    resize(kStartSize);
+}
+
+RunLibraryWindow::~RunLibraryWindow() = default;
+
+void RunLibraryWindow::BuildLayout() {
+    filterText_ = new QLineEdit(this);
+    filterText_->setObjectName(QStringLiteral("FilterText"));
+    filterText_->setPlaceholderText(QStringLiteral("Title, file, pack or note"));
+    filterText_->setClearButtonEnabled(true);
+    filterType_ = new QComboBox(this);
+    filterType_->setObjectName(QStringLiteral("FilterType"));
+    filterType_->addItem(QStringLiteral("All types"), -1);
+    for (std::size_t t = 1; t < BatteryTypeNames::kCount; ++t) {
+        if (!names_[t].empty()) {
+            filterType_->addItem(Cp1252ToQString(names_[t]), static_cast<int>(t));
+        }
+    }
+    filterMode_ = new QComboBox(this);
+    filterMode_->setObjectName(QStringLiteral("FilterMode"));
+    filterMode_->addItem(QStringLiteral("All modes"), -1);
+    filterMode_->addItem(QStringLiteral("Discharge"), 1);
+    filterMode_->addItem(QStringLiteral("Charge"), 2);
+    filterPack_ = new QComboBox(this);
+    filterPack_->setObjectName(QStringLiteral("FilterPack"));
+    filterPack_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FillPackChoices();
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Filter:"), this));
+    filters->addWidget(filterText_, 1);
+    filters->addWidget(new QLabel(QStringLiteral("Battery:"), this));
+    filters->addWidget(filterType_);
+    filters->addWidget(new QLabel(QStringLiteral("Mode:"), this));
+    filters->addWidget(filterMode_);
+    filters->addWidget(new QLabel(QStringLiteral("Pack:"), this));
+    filters->addWidget(filterPack_);
+    connect(filterText_, &QLineEdit::textChanged, this, &RunLibraryWindow::ApplyFilter);
+    for (QComboBox* box : {filterType_, filterMode_, filterPack_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, &RunLibraryWindow::ApplyFilter);
+    }
+
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("RunTable"));
+    table_->setModel(model_);
+    table_->setItemDelegate(new PackNoteDelegate(*model_, table_));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(static_cast<int>(LibraryColumn::Start), Qt::DescendingOrder);
+    table_->setAlternatingRowColors(true);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setHighlightSections(false);
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        const auto column = static_cast<LibraryColumn>(index.column());
+        if (column != LibraryColumn::Pack && column != LibraryColumn::Note) {
+            OpenSelected();
+        }
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RunLibraryWindow::UpdateCommands);
+
+    const auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    open_ = button("OpenRun", "Open");
+    setPack_ = button("SetPack", "Set pack...");
+    setNote_ = button("SetNote", "Set note...");
+    compare_ = button("Compare", "Compare");
+    packHistory_ = button("PackHistory", "Pack history");
+    connect(open_, &QPushButton::clicked, this, &RunLibraryWindow::OpenSelected);
+    connect(setPack_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Pack); });
+    connect(setNote_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Note); });
+    connect(compare_, &QPushButton::clicked, this, &RunLibraryWindow::CompareSelected);
+    connect(packHistory_, &QPushButton::clicked, this, &RunLibraryWindow::ShowPackHistory);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("IndexProgress"));
+    progress_->setFormat(QStringLiteral("Reading runs: %v of %m"));
+    progress_->setMinimumWidth(220);
+    progress_->hide();
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("RunCount"));
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {open_, setPack_, setNote_, compare_, packHistory_}) {
+        commands->addWidget(b);
+    }
+    commands->addStretch(1);
+    commands->addWidget(progress_);
+    commands->addWidget(count_);
+
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("LibraryNotice"));
+    notice_->setWordWrap(true);
+    notice_->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(table_, 1);
+    layout->addLayout(commands);
+    layout->addWidget(notice_);
+    UpdateCommands();
+}
+
+void RunLibraryWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        Reload();
+        table_->resizeColumnsToContents();
+        ShowNotice(library_.TakeNotice());
+        const QString dataFolder = QString::fromStdString(library_.DataFolder().string());
+        const QString runs = QString::fromStdString((library_.DataFolder() / kRunsFolder).string());
+        for (const QString& folder : {dataFolder, runs}) {
+            if (QFileInfo::exists(folder)) {
+                watcher_->addPath(folder);
+            }
+        }
+    }
+    indexer_->Request();
+}
+
+void RunLibraryWindow::LookAgain() {
+    lookAgain_->start();
+}
+
+void RunLibraryWindow::Reload() {
+    std::set<std::string> selected;
+    for (const int row : SelectedRows()) {
+        selected.insert(model_->Run(row).Key);
+    }
+    model_->SetRuns(library_.Runs());
+    if (!selected.empty()) {
+        QItemSelection selection;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (selected.contains(model_->Run(row).Key)) {
+                selection.select(model_->index(row, 0),
+                                 model_->index(row, model_->columnCount() - 1));
+            }
+        }
+        table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    FillPackChoices();
+    UpdateCommands();
+}
+
+void RunLibraryWindow::FillPackChoices() {
+    const QString current = filterPack_->currentText();
+    const int currentData = filterPack_->currentData().toInt();
+    const QSignalBlocker block(filterPack_);
+    filterPack_->clear();
+    filterPack_->addItem(QStringLiteral("All packs"), -1);
+    filterPack_->addItem(QStringLiteral("No pack"), kNoPack);
+    for (const std::string& pack : KnownPacks(model_->AllRuns())) {
+        filterPack_->addItem(QString::fromStdString(pack), 0);
+    }
+    const int keep =
+        currentData == 0 ? filterPack_->findText(current) : filterPack_->findData(currentData);
+    filterPack_->setCurrentIndex(std::max(keep, 0));
+}
+
+void RunLibraryWindow::ApplyFilter() {
+    RunFilter filter;
+    filter.Text = filterText_->text().trimmed().toStdString();
+    if (const int type = filterType_->currentData().toInt(); type >= 0) {
+        filter.BatteryType = static_cast<std::uint8_t>(type);
+    }
+    if (const int mode = filterMode_->currentData().toInt(); mode >= 0) {
+        filter.Mode = static_cast<std::uint8_t>(mode);
+    }
+    if (const int pack = filterPack_->currentData().toInt(); pack == kNoPack) {
+        filter.Pack = std::string();
+    } else if (pack == 0) {
+        filter.Pack = filterPack_->currentText().toStdString();
+    }
+    model_->SetFilter(std::move(filter));
+    UpdateCommands();
+}
+
+std::vector<int> RunLibraryWindow::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString RunLibraryWindow::SharedPack() const {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
+        return {};
+    }
+    const std::string& pack = model_->Run(rows.front()).User.Pack;
+    for (const int row : rows) {
+        if (model_->Run(row).User.Pack != pack) {
+            return {};
+        }
+    }
+    return QString::fromStdString(pack);
+}
+
+void RunLibraryWindow::UpdateCommands() {
+    const auto selected = static_cast<int>(SelectedRows().size());
+    open_->setEnabled(selected > 0);
+    setPack_->setEnabled(selected > 0);
+    setNote_->setEnabled(selected > 0);
+    compare_->setEnabled(selected >= 2 && selected <= kMaxCompared);
+    packHistory_->setEnabled(!SharedPack().isEmpty());
+    count_->setText(selected > 1 ? QStringLiteral("%1 of %2 runs, %3 selected")
+                                       .arg(model_->rowCount())
+                                       .arg(model_->AllRuns().size())
+                                       .arg(selected)
+                                 : QStringLiteral("%1 of %2 runs")
+                                       .arg(model_->rowCount())
+                                       .arg(model_->AllRuns().size()));
+}
+
+bool RunLibraryWindow::SetPackNote(const std::vector<int>& rows, LibraryColumn column,
+                                   const QString& text) {
+    std::vector<std::string> keys;
+    for (const int row : rows) {
+        keys.push_back(model_->Run(row).Key);
+    }
+    std::optional<std::string> pack;
+    std::optional<std::string> note;
+    (column == LibraryColumn::Pack ? pack : note) = text.trimmed().toStdString();
+    if (const std::optional<std::string> error = library_.SetPackNote(keys, pack, note)) {
+        ShowNotice(QStringLiteral("The pack or note could not be stored: %1")
+                       .arg(QString::fromStdString(*error)));
+        return false;
+    }
+    model_->SetUser(keys, pack, note);
+    if (pack) {
+        FillPackChoices();
+    }
+    UpdateCommands();
+    return true;
+}
+
+void RunLibraryWindow::EditSelected(LibraryColumn column) {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty()) {
+        return;
+    }
+    const QModelIndex current = table_->currentIndex();
+    const int row =
+        current.isValid() && std::find(rows.begin(), rows.end(), current.row()) != rows.end()
+            ? current.row()
+            : rows.front();
+    table_->edit(model_->index(row, static_cast<int>(column)));
+}
+
+void RunLibraryWindow::OpenSelected() {
+    for (const int row : SelectedRows()) {
+        static_cast<void>(host_.OpenLibraryRun(library_.FilePath(model_->Run(row).Key)));
+    }
+}
+
+void RunLibraryWindow::CompareSelected() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.size() < 2 || rows.size() > kMaxCompared) {
+        return;
+    }
+    QStringList files;
+    for (const int row : rows) {
+        files.append(library_.FilePath(model_->Run(row).Key));
+    }
+    host_.CompareRuns(files);
+}
+
+void RunLibraryWindow::ShowPackHistory() {
+    const QString pack = SharedPack();
+    if (pack.isEmpty()) {
+        return;
+    }
+    // Every run of the pack, oldest first, whatever the filter shows.
+    std::vector<const LibraryRun*> runs;
+    for (const LibraryRun& run : model_->AllRuns()) {
+        if (run.User.Pack == pack.toStdString()) {
+            runs.push_back(&run);
+        }
+    }
+    std::sort(runs.begin(), runs.end(), [](const LibraryRun* a, const LibraryRun* b) {
+        return RunLess(*a, *b, LibraryColumn::Start);
+    });
+    QStringList files;
+    for (const LibraryRun* run : runs) {
+        files.append(library_.FilePath(run->Key));
+    }
+    host_.ShowPackHistory(pack, files);
+}
+
+void RunLibraryWindow::ShowNotice(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    notice_->setText(text);
+    notice_->show();
+}
+
+QString RunLibraryWindow::Notice() const {
+    return notice_->isVisible() || !notice_->text().isEmpty() ? notice_->text() : QString();
+}
+
+void RunLibraryWindow::IndexProgress(int done, int total) {
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progress_->setVisible(done < total);
+}
+
+void RunLibraryWindow::IndexFinished(bool changed, const QString& notice) {
+    ShowNotice(notice);
+    if (!indexer_->Busy()) {
+        progress_->hide();
+    }
+    if (changed) {
+        Reload();
+    }
+}
+
+}  // namespace volt

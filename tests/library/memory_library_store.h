@@ -1,0 +1,66 @@
+#pragma once
+// A LibraryStore in memory, for the tests of the index logic.
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "library/library_store.h"
+
+namespace volt::test {
+
+class MemoryLibraryStore final : public LibraryStore {
+  public:
+    std::vector<LibraryRun> Runs() override {
+        std::vector<LibraryRun> runs;
+        for (const auto& [key, run] : runs_) {
+            LibraryRun row = run;
+            const auto note = notes_.find(key);
+            row.User = note == notes_.end() ? PackNote{} : note->second;
+            runs.push_back(std::move(row));
+        }
+        return runs;
+    }
+    std::vector<std::string> RememberedFiles() override {
+        return {remembered_.begin(), remembered_.end()};
+    }
+    std::optional<std::string> RememberFile(const std::string& key) override {
+        remembered_.insert(key);
+        return std::nullopt;
+    }
+    std::optional<std::string> Apply(const IndexUpdate& update) override {
+        ++applied;
+        for (const auto& [from, to] : update.Moved) {
+            if (const auto it = notes_.find(from); it != notes_.end()) {
+                notes_[to] = it->second;
+            }
+        }
+        for (const std::string& key : update.Gone) {
+            runs_.erase(key);
+            notes_.erase(key);
+        }
+        for (const LibraryRun& run : update.Read) {
+            runs_[run.Key] = run;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
+                                           const std::optional<std::string>& pack,
+                                           const std::optional<std::string>& note) override {
+        for (const std::string& key : keys) {
+            PackNote& user = notes_[key];
+            user.Pack = pack.value_or(user.Pack);
+            user.Note = note.value_or(user.Note);
+        }
+        return std::nullopt;
+    }
+
+    int applied = 0;
+
+  private:
+    std::map<std::string, LibraryRun> runs_;
+    std::map<std::string, PackNote> notes_;
+    std::set<std::string> remembered_;
+};
+
+}  // namespace volt::test

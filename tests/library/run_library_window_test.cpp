@@ -1,0 +1,214 @@
+// The run library window offscreen, over run files in a temporary data folder: it lists them
+// after its first indexing, sorts and filters, stores a pack for several rows at once (and the
+// store keeps it), opens, compares and follows a pack through its host, notices a new run file
+// in the folder, and says once that a damaged database was set aside.
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "common/battery_type_names.h"
+#include "files/run_file.h"
+#include "graph/graph_document.h"
+#include "support/qt_wait.h"
+#include "support/temp_dir.h"
+#include "ui/library/library_indexer.h"
+#include "ui/library/library_window_host.h"
+#include "ui/library/run_library.h"
+#include "ui/library/run_library_model.h"
+#include "ui/library/run_library_window.h"
+
+using namespace volt;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingHost final : public LibraryWindowHost {
+  public:
+    bool OpenLibraryRun(const QString& file) override {
+        opened.append(file);
+        return true;
+    }
+    void CompareRuns(const QStringList& files) override { compared = files; }
+    void ShowPackHistory(const QString& pack, const QStringList& files) override {
+        historyPack = pack;
+        historyFiles = files;
+    }
+
+    QStringList opened;
+    QStringList compared;
+    QString historyPack;
+    QStringList historyFiles;
+};
+
+// A run of `capacity` + 1 samples, one mAh a second, named as a kept run.
+void WriteRun(const fs::path& file, std::int32_t capacity, std::uint8_t mode,
+              std::uint8_t batteryType) {
+    GraphDocument document;
+    document.Header.Mode = mode;
+    document.Header.BatteryType = batteryType;
+    for (std::int32_t i = 0; i <= capacity; ++i) {
+        if (AppendSampleNode(document, {1200, 1000, i, 20, {400, 402, 401}}) == nullptr) {
+            qFatal("out of memory");
+        }
+        ++document.Header.SampleCount;
+    }
+    if (WriteRunFile(document, file)) {
+        qFatal("cannot write %s", file.c_str());
+    }
+}
+
+QString Cell(RunLibraryModel& model, int row, LibraryColumn column) {
+    return model.data(model.index(row, static_cast<int>(column)), Qt::DisplayRole).toString();
+}
+
+QPushButton& Button(QWidget& window, const char* name) {
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (button == nullptr) {
+        qFatal("no button %s", name);
+    }
+    return *button;
+}
+
+void SelectRows(QTableView& table, std::initializer_list<int> rows) {
+    table.clearSelection();
+    for (const int row : rows) {
+        table.selectionModel()->select(table.model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+}  // namespace
+
+class RunLibraryWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    fs::path Data() const { return dir_->Path() / "Data"; }
+
+    std::unique_ptr<test::TempDir> dir_;
+    BatteryTypeNames names_;
+
+  private Q_SLOTS:
+    void init() {
+        dir_ = std::make_unique<test::TempDir>();
+        fs::create_directories(Data() / "Runs");
+        WriteRun(Data() / "Runs" / "CH1_Discharge_LiPo_261201_100000_.CGM", 300, 1, 1);
+        WriteRun(Data() / "Runs" / "CH1_Charge_LiPo_261202_100000_.CGM", 200, 2, 1);
+        WriteRun(Data() / "CH2_Discharge_NiMh_261203_100000_.CGM", 100, 1, 4);
+    }
+
+    void listsSortsAndFiltersTheRuns() {
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+        QVERIFY(test::WaitFor([&] { return !window.Indexer().Busy(); }, 10s));
+        QVERIFY(!window.ProgressBar().isVisible());
+
+        // Newest first at the start.
+        QCOMPARE(Cell(model, 0, LibraryColumn::Capacity), QStringLiteral("100 mAh"));
+        QCOMPARE(Cell(model, 0, LibraryColumn::BatteryType), QStringLiteral("NiMh"));
+        QCOMPARE(Cell(model, 0, LibraryColumn::Cells), QStringLiteral("3"));
+        QCOMPARE(Cell(model, 0, LibraryColumn::EndCellSpread), QStringLiteral("20 mV"));
+
+        // A click on a header sorts by that column.
+        QHeaderView& header = *window.Table().horizontalHeader();
+        header.setSortIndicator(static_cast<int>(LibraryColumn::Capacity), Qt::AscendingOrder);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Capacity), QStringLiteral("100 mAh"));
+        QCOMPARE(Cell(model, 2, LibraryColumn::Capacity), QStringLiteral("300 mAh"));
+        header.setSortIndicator(static_cast<int>(LibraryColumn::Capacity), Qt::DescendingOrder);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Capacity), QStringLiteral("300 mAh"));
+
+        auto* text = window.findChild<QLineEdit*>(QStringLiteral("FilterText"));
+        QVERIFY(text != nullptr);
+        QTest::keyClicks(text, QStringLiteral("nimh"));
+        QCOMPARE(model.rowCount(), 1);
+        text->clear();
+        QCOMPARE(model.rowCount(), 3);
+        model.SetFilter({"", {}, 2, {}});
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Mode), QStringLiteral("Charge"));
+    }
+
+    void aPackForSeveralRowsIsKeptAndTheCommandsGoToTheHost() {
+        RecordingHost host;
+        {
+            RunLibrary library(Data());
+            RunLibraryWindow window(library, names_, host);
+            window.show();
+            RunLibraryModel& model = window.Model();
+            QTableView& table = window.Table();
+            QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+
+            SelectRows(table, {0});
+            QVERIFY(!Button(window, "Compare").isEnabled());
+            QVERIFY(!Button(window, "PackHistory").isEnabled());
+            SelectRows(table, {0, 2});
+            QVERIFY(Button(window, "Compare").isEnabled());
+
+            // An edit in place of one selected row goes to both.
+            QVERIFY(model.setData(model.index(2, static_cast<int>(LibraryColumn::Pack)),
+                                  QStringLiteral(" Blue 3S "), Qt::EditRole));
+            QCOMPARE(Cell(model, 0, LibraryColumn::Pack), QStringLiteral("Blue 3S"));
+            QCOMPARE(Cell(model, 1, LibraryColumn::Pack), QString());
+            QCOMPARE(Cell(model, 2, LibraryColumn::Pack), QStringLiteral("Blue 3S"));
+            QVERIFY(Button(window, "PackHistory").isEnabled());
+
+            Button(window, "Compare").click();
+            QCOMPARE(host.compared.size(), 2);
+            Button(window, "PackHistory").click();
+            QCOMPARE(host.historyPack, QStringLiteral("Blue 3S"));
+            QCOMPARE(host.historyFiles.size(), 2);
+            QVERIFY(host.historyFiles[0].endsWith(QStringLiteral("_261201_100000_.CGM")));
+
+            SelectRows(table, {1});
+            Q_EMIT table.activated(model.index(1, 0));
+            QCOMPARE(host.opened.size(), 1);
+            QVERIFY(QFileInfo::exists(host.opened[0]));
+        }
+        // A library opened afresh has the pack from the database.
+        RunLibrary again(Data());
+        int withPack = 0;
+        for (const LibraryRun& run : again.Runs()) {
+            withPack += run.User.Pack == "Blue 3S" ? 1 : 0;
+        }
+        QCOMPARE(withPack, 2);
+    }
+
+    void aNewRunFileInTheFolderAppears() {
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        WriteRun(Data() / "Runs" / "CH2_Charge_NiMh_261204_100000_.CGM", 50, 2, 4);
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 4; }, 10s));
+        fs::remove(Data() / "CH2_Discharge_NiMh_261203_100000_.CGM");
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+    }
+
+    void aDamagedDatabaseIsSetAsideAndSaidSo() {
+        test::WriteFile(Data() / "library.sqlite", std::string(4096, 'x'));
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        QVERIFY(window.Notice().contains(QStringLiteral("set aside")));
+        QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+    }
+
+    void cleanup() { dir_.reset(); }
+};
+
+QTEST_MAIN(RunLibraryWindowTest)
+#include "run_library_window_test.moc"

@@ -1,0 +1,149 @@
+#include "library/run_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "common/battery_type_names.h"
+#include "library/run_start.h"
+
+namespace volt {
+namespace {
+
+LibraryRun MakeRun(std::string key, std::uint8_t mode, std::uint8_t battery, std::int32_t capacity,
+                   std::string pack, std::string note = {}) {
+    LibraryRun run;
+    run.Key = std::move(key);
+    run.Mode = mode;
+    run.BatteryType = battery;
+    run.Title = mode == 1 ? "Discharge[Ch1,LiPo]" : "Charge[Ch2,NiMh]";
+    run.Summary.capacity_mah = capacity;
+    run.User = {std::move(pack), std::move(note)};
+    return run;
+}
+
+const std::vector<LibraryRun> kRuns{
+    MakeRun("Runs/a.CGM", 1, 1, 2200, "Blue 3S", "after the crash"),  // 0
+    MakeRun("Runs/b.CGM", 2, 1, 2150, "Blue 3S"),                     // 1
+    MakeRun("Runs/c.CGM", 1, 4, 1900, "Eneloop"),                     // 2
+    MakeRun("/home/u/saved.CGM", 2, 4, 2000, ""),                     // 3
+};
+
+TEST(RunRowsTest, FilterByTextTypeModeAndPack) {
+    const struct {
+        const char* Name;
+        RunFilter Filter;
+        std::vector<std::size_t> Rows;  // in start order (all 0), then by key
+    } cases[] = {
+        {"everything", {}, {3, 0, 1, 2}},
+        {"text in the title, any case", {"nimh", {}, {}, {}}, {3, 1}},
+        {"text in the note", {"CRASH", {}, {}, {}}, {0}},
+        {"text in the file name", {"saved", {}, {}, {}}, {3}},
+        {"text in the pack", {"blue", {}, {}, {}}, {0, 1}},
+        {"battery type", {"", 4, {}, {}}, {3, 2}},
+        {"mode", {"", {}, 1, {}}, {0, 2}},
+        {"pack", {"", {}, {}, "Eneloop"}, {2}},
+        {"no pack", {"", {}, {}, ""}, {3}},
+        {"all at once", {"blue", 1, 2, "Blue 3S"}, {1}},
+        {"nothing matches", {"zzz", {}, {}, {}}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectRows(kRuns, c.Filter, LibraryColumn::Start, true), c.Rows) << c.Name;
+    }
+}
+
+TEST(RunRowsTest, SortsByEveryColumnBothWays) {
+    EXPECT_EQ(SelectRows(kRuns, {}, LibraryColumn::Capacity, true),
+              (std::vector<std::size_t>{2, 3, 1, 0}));
+    EXPECT_EQ(SelectRows(kRuns, {}, LibraryColumn::Capacity, false),
+              (std::vector<std::size_t>{0, 1, 3, 2}));
+    // Ties go by start, then by file.
+    EXPECT_EQ(SelectRows(kRuns, {}, LibraryColumn::Pack, true),
+              (std::vector<std::size_t>{3, 0, 1, 2}));
+
+    std::vector<LibraryRun> spreads(3);
+    spreads[0].Summary.end_cell_spread_mv = 40;
+    spreads[1].Key = "b";  // no spread sorts first
+    spreads[2].Key = "c";
+    spreads[2].Summary.end_cell_spread_mv = 10;
+    EXPECT_EQ(SelectRows(spreads, {}, LibraryColumn::EndCellSpread, true),
+              (std::vector<std::size_t>{1, 2, 0}));
+
+    // Every column gives a strict order: a row is never less than itself.
+    for (std::size_t c = 0; c < kLibraryColumnCount; ++c) {
+        for (const LibraryRun& run : kRuns) {
+            EXPECT_FALSE(RunLess(run, run, static_cast<LibraryColumn>(c))) << c;
+        }
+    }
+}
+
+TEST(RunRowsTest, CellTexts) {
+    LibraryRun run = MakeRun("Runs/a.CGM", 1, 1, 2200, "Blue 3S", "ok");
+    run.Channel = 1;
+    run.StartLocal = LocalSeconds({2026, 3, 5, 9, 7, 30});
+    run.Summary.samples = 3662;
+    run.Summary.duration_s = 3661;
+    run.Summary.energy_wh = 24.426;
+    run.Summary.mean_voltage_v = 11.1;
+    run.Summary.peak_temperature = 31;
+    run.Summary.temperature_unit = "F";
+    run.Summary.cells_used = 3;
+    run.Summary.end_cell_spread_mv = 20;
+    const BatteryTypeNames names;
+    const std::pair<LibraryColumn, std::string> expected[] = {
+        {LibraryColumn::Start, "2026-03-05 09:07"},
+        {LibraryColumn::Channel, "2"},
+        {LibraryColumn::Mode, "Discharge"},
+        {LibraryColumn::BatteryType, "LiPo"},
+        {LibraryColumn::Cells, "3"},
+        {LibraryColumn::Duration, "1:01:01"},
+        {LibraryColumn::Capacity, "2200 mAh"},
+        {LibraryColumn::Energy, "24,43 Wh"},
+        {LibraryColumn::MeanVoltage, "11,10 V"},
+        {LibraryColumn::PeakTemperature, "31 F"},
+        {LibraryColumn::EndCellSpread, "20 mV"},
+        {LibraryColumn::Pack, "Blue 3S"},
+        {LibraryColumn::Note, "ok"},
+    };
+    for (const auto& [column, text] : expected) {
+        EXPECT_EQ(CellText(run, column, names, ','), text) << ColumnTitle(column);
+    }
+    run.Summary.end_cell_spread_mv.reset();
+    EXPECT_EQ(CellText(run, LibraryColumn::EndCellSpread, names, '.'), "");
+}
+
+TEST(RunRowsTest, KnownPacksAreSortedAndUnique) {
+    EXPECT_EQ(KnownPacks(kRuns), (std::vector<std::string>{"Blue 3S", "Eneloop"}));
+}
+
+TEST(RunStartTest, TimeInTheFileNameLessTheDuration) {
+    const std::optional<LocalDateTime> modified = LocalDateTime{2026, 1, 2, 3, 4, 5};
+    const struct {
+        const char* Stem;
+        std::int64_t Start;
+    } cases[] = {
+        {"CH2_Discharge_NiMh_261209_130507_", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 60},
+        {"CH1_Charge_LiPo_261209_130507_1", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 60},
+        {"my pack_991231_235959_", LocalSeconds({2099, 12, 31, 23, 59, 59}) - 60},
+        // Not a date (month 13, hour 24) or no stamp: the modification time.
+        {"CH1_x_261309_130507_", LocalSeconds(*modified) - 60},
+        {"CH1_x_261209_240507_", LocalSeconds(*modified) - 60},
+        {"saved by hand", LocalSeconds(*modified) - 60},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunStartLocal(c.Stem, modified, 60), c.Start) << c.Stem;
+    }
+    EXPECT_EQ(RunStartLocal("saved by hand", std::nullopt, 60), 0);
+}
+
+TEST(RunStartTest, LocalSecondsRoundTrip) {
+    for (const LocalDateTime t :
+         {LocalDateTime{1970, 1, 1, 0, 0, 0}, LocalDateTime{2000, 2, 29, 23, 59, 59},
+          LocalDateTime{2026, 12, 13, 10, 30, 0}, LocalDateTime{1969, 12, 31, 23, 0, 1}}) {
+        const LocalDateTime back = FromLocalSeconds(LocalSeconds(t));
+        EXPECT_EQ(std::tie(back.Year, back.Month, back.Day, back.Hour, back.Minute, back.Second),
+                  std::tie(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second));
+    }
+    EXPECT_EQ(LocalSeconds({1970, 1, 2, 0, 0, 1}), 86401);
+}
+
+}  // namespace
+}  // namespace volt

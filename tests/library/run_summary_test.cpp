@@ -1,0 +1,170 @@
+#include "library/run_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/run_file.h"
+#include "graph/graph_document.h"
+
+namespace volt {
+namespace {
+
+struct Sample {
+    std::int32_t Voltage;  // 1/100 V
+    std::int32_t Current;  // mA
+    std::int32_t Capacity;
+    std::int32_t Temperature;
+    std::vector<std::int16_t> Cells;  // 1/100 V, cell 1 first
+};
+
+struct SummaryCase {
+    std::string Name;
+    bool Fahrenheit;
+    std::vector<Sample> Samples;
+    RunSummary Expected;
+};
+
+void Fill(GraphDocument& document, const SummaryCase& c) {
+    document.Header.Fahrenheit = c.Fahrenheit ? 1 : 0;
+    for (const Sample& s : c.Samples) {
+        SampleValues values{s.Voltage, s.Current, s.Capacity, s.Temperature, {}};
+        std::copy(s.Cells.begin(), s.Cells.end(), values.Cells.begin());
+        ASSERT_NE(AppendSampleNode(document, values), nullptr);
+        ++document.Header.SampleCount;
+    }
+}
+
+RunSummary Expect(std::int32_t samples, std::int32_t capacity, double energy, double mean,
+                  double min, double max, double peakCurrent, std::int32_t peakTemperature,
+                  std::string unit, std::int32_t cells, std::optional<std::int32_t> endSpread,
+                  std::int32_t maxSpread) {
+    return RunSummary{samples,
+                      samples == 0 ? 0 : samples - 1,
+                      capacity,
+                      energy,
+                      mean,
+                      min,
+                      max,
+                      peakCurrent,
+                      peakTemperature,
+                      std::move(unit),
+                      cells,
+                      endSpread,
+                      maxSpread};
+}
+
+void ExpectSummary(const RunSummary& got, const RunSummary& want) {
+    EXPECT_EQ(got.samples, want.samples);
+    EXPECT_EQ(got.duration_s, want.duration_s);
+    EXPECT_EQ(got.capacity_mah, want.capacity_mah);
+    EXPECT_NEAR(got.energy_wh, want.energy_wh, 1e-12);
+    EXPECT_NEAR(got.mean_voltage_v, want.mean_voltage_v, 1e-12);
+    EXPECT_NEAR(got.min_voltage_v, want.min_voltage_v, 1e-12);
+    EXPECT_NEAR(got.max_voltage_v, want.max_voltage_v, 1e-12);
+    EXPECT_NEAR(got.peak_current_a, want.peak_current_a, 1e-12);
+    EXPECT_EQ(got.peak_temperature, want.peak_temperature);
+    EXPECT_EQ(got.temperature_unit, want.temperature_unit);
+    EXPECT_EQ(got.cells_used, want.cells_used);
+    EXPECT_EQ(got.end_cell_spread_mv, want.end_cell_spread_mv);
+    EXPECT_EQ(got.max_cell_spread_mv, want.max_cell_spread_mv);
+}
+
+// Every expected figure is worked out by hand from the samples beside it.
+const std::vector<SummaryCase>& Cases() {
+    static const std::vector<SummaryCase> cases{
+        {"Empty", false, {}, Expect(0, 0, 0, 0, 0, 0, 0, 0, "C", 0, std::nullopt, 0)},
+        // 12 V x 2.5 A for one second; two cells 4.00 and 4.10 V.
+        {"OneSample",
+         false,
+         {{1200, -2500, 0, 25, {400, 410}}},
+         Expect(1, 0, 12.0 * 2.5 / 3600, 12.0, 12.0, 12.0, 2.5, 25, "C", 2, 100, 100)},
+        // (11.1 x 1 + 12 x 2 + 12.6 x 2) / 3600 Wh; spreads 2, 10, 2 (1/100 V).
+        {"ThreeCellCharge",
+         false,
+         {{1110, 1000, 0, 20, {370, 371, 369}},
+          {1200, 2000, 1, 22, {400, 405, 395}},
+          {1260, 2000, 2, 21, {420, 421, 419}}},
+         Expect(3, 2, 60.3 / 3600, 11.9, 11.1, 12.6, 2.0, 22, "C", 3, 20, 100)},
+        // A discharge (negative current) in Fahrenheit, without cells.
+        {"Fahrenheit",
+         true,
+         {{800, -1500, 10, 70, {}}, {790, -1600, 11, 75, {}}},
+         Expect(2, 11, (8.0 * 1.5 + 7.9 * 1.6) / 3600, 7.95, 7.9, 8.0, 1.6, 75, "F", 0,
+                std::nullopt, 0)},
+        // Cell 2 drops to 0: the end spread takes it at 0, the largest spread skips those
+        // samples.
+        {"CellDropsToZero",
+         false,
+         {{800, -1000, 1, 20, {400, 390}},
+          {780, -1000, 2, 20, {410, 0}},
+          {770, -1000, 3, 20, {405, 0}}},
+         Expect(3, 3, (8.0 + 7.8 + 7.7) / 3600, 7.8333333333333333, 7.7, 8.0, 1.0, 20, "C", 2, 4050,
+                100)},
+        // Cell 3 is used only from the second sample on: the first sample's spread of 1 V
+        // among cells 1 and 2 does not count.
+        {"CellUsedLater",
+         false,
+         {{1100, 500, 0, 20, {400, 300, 0}}, {1200, 500, 1, 21, {400, 390, 395}}},
+         Expect(2, 1, (11.0 * 0.5 + 12.0 * 0.5) / 3600, 11.5, 11.0, 12.0, 0.5, 21, "C", 3, 100,
+                100)},
+        // Cells beyond the first twelve bits and a negative damaged value are not used cells.
+        {"NegativeCellIsNotUsed",
+         false,
+         {{500, 0, 0, -5, {-20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 310}}},
+         Expect(1, 0, 0, 5.0, 5.0, 5.0, 0, -5, "C", 1, std::nullopt, 0)},
+    };
+    return cases;
+}
+
+class RunSummaryTest : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(RunSummaryTest, OfTheDocumentAndOfItsRunFile) {
+    const SummaryCase& c = GetParam();
+    GraphDocument document;
+    Fill(document, c);
+    ExpectSummary(SummariseRun(document), c.Expected);
+
+    const std::vector<std::uint8_t> image = BuildRunFileImage(document);
+    const RunFileSummary read = SummariseRunFile(image);
+    ASSERT_TRUE(read.IsRunFile);
+    EXPECT_EQ(read.Header.Fahrenheit, c.Fahrenheit ? 1 : 0);
+    ExpectSummary(read.Summary, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunSummaryTest, testing::ValuesIn(Cases()),
+                         [](const auto& param) { return param.param.Name; });
+
+TEST(RunFileSummaryTest, ReadsAsTheRunFileReaderDoes) {
+    GraphDocument document;
+    Fill(document, Cases()[2]);
+    std::vector<std::uint8_t> image = BuildRunFileImage(document);
+
+    // Cut inside the cell records: the reader zero-fills the missing cells, and so does the
+    // summary (the last sample's cells read as 0).
+    image.resize(image.size() - 10);
+    const RunFileRead loaded = ReadRunFile(image);
+    const RunFileSummary summary = SummariseRunFile(image);
+    ASSERT_TRUE(summary.IsRunFile);
+    ExpectSummary(summary.Summary, SummariseRun(*loaded.Document));
+    EXPECT_EQ(summary.Summary.samples, 3);
+    EXPECT_EQ(summary.Summary.end_cell_spread_mv, 0);
+
+    image[1] = 'X';
+    EXPECT_FALSE(SummariseRunFile(image).IsRunFile);
+    EXPECT_FALSE(SummariseRunFile(std::vector<std::uint8_t>{}).IsRunFile);
+}
+
+TEST(RunFileSummaryTest, CountsOnlyTheDeclaredSamples) {
+    // A document whose list holds more nodes than SampleCount: the file holds SampleCount.
+    GraphDocument document;
+    Fill(document, Cases()[2]);
+    document.Header.SampleCount = 2;
+    EXPECT_EQ(SummariseRun(document).samples, 2);
+    EXPECT_EQ(SummariseRun(document).capacity_mah, 1);
+}
+
+}  // namespace
+}  // namespace volt

@@ -1,0 +1,164 @@
+// volttool library: brings the run library of a data folder up to date and lists it;
+// volttool summary: the same objects for run files, without an index.
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "command.h"
+#include "common/battery_type_names.h"
+#include "common/cp1252.h"
+#include "library/library_index.h"
+#include "library/run_rows.h"
+#include "monitor/application_directory.h"
+#include "monitor/frame_decoder.h"
+#include "store/sqlite_library_store.h"
+
+namespace volt::tool {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDataFolder = "Data";
+
+nlohmann::ordered_json RunJson(const fs::path& file, const LibraryRun& run,
+                               const BatteryTypeNames& names) {
+    const RunSummary& s = run.Summary;
+    nlohmann::ordered_json j;
+    j["file"] = file.string();
+    j["samples"] = s.samples;
+    j["duration_s"] = s.duration_s;
+    j["capacity_mah"] = s.capacity_mah;
+    j["energy_wh"] = s.energy_wh;
+    j["mean_voltage_v"] = s.mean_voltage_v;
+    j["min_voltage_v"] = s.min_voltage_v;
+    j["max_voltage_v"] = s.max_voltage_v;
+    j["peak_current_a"] = s.peak_current_a;
+    j["peak_temperature"] = s.peak_temperature;
+    j["temperature_unit"] = s.temperature_unit;
+    j["cells_used"] = s.cells_used;
+    j["end_cell_spread_mv"] =
+        s.end_cell_spread_mv ? nlohmann::ordered_json(*s.end_cell_spread_mv) : nullptr;
+    j["max_cell_spread_mv"] = s.max_cell_spread_mv;
+    j["channel"] = int{run.Channel} + 1;
+    j["mode"] = std::string(ModeText(run.Mode));
+    j["battery_type"] = Cp1252ToUtf8(names[run.BatteryType]);
+    j["title"] = run.Title;
+    j["pack"] = run.User.Pack;
+    j["note"] = run.User.Note;
+    return j;
+}
+
+void PrintJsonLine(std::ostream& out, const nlohmann::ordered_json& j) {
+    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The folder Voltdesk beside this program would use.
+fs::path DefaultApplicationDirectory() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::optional<std::string> dataHome = Variable("XDG_DATA_HOME");
+    const std::optional<std::string> home = Variable("HOME");
+    return SettleApplicationDirectory(program, access(program.c_str(), W_OK) == 0, dataHome, home);
+}
+
+BatteryTypeNames NamesOf(const fs::path& applicationDirectory) {
+    BatteryTypeNames names;
+    LoadBatteryTypeNames(names, applicationDirectory / FrameDecoder::kTwoChannelNamesFile);
+    return names;
+}
+
+void PrintLibraryUsage(std::ostream& out) {
+    out << "Usage: volttool library [DIR]\n"
+           "Brings the run library of DIR/Data up to date (Data/library.sqlite) and prints one\n"
+           "JSON object per run, in start order. DIR is the folder that holds Data, by default\n"
+           "the one Voltdesk beside this program uses.\n"
+           "Exit status: 0 printed, 1 the library could not be opened or written, 2 bad "
+           "arguments.\n";
+}
+
+void PrintSummaryUsage(std::ostream& out) {
+    out << "Usage: volttool summary FILE...\n"
+           "Prints the summary of each run file as one JSON object per line, without an index.\n"
+           "Exit status: 0 printed, 1 a FILE is missing or not a run file, 2 bad arguments.\n";
+}
+
+}  // namespace
+
+int RunLibraryCommand(std::span<const std::string_view> args, std::istream& /*in*/,
+                      std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintLibraryUsage(out);
+        return kExitOk;
+    }
+    if (args.size() > 1 || (args.size() == 1 && args[0].starts_with('-'))) {
+        err << "volttool library: expected at most one folder (see volttool library --help)\n";
+        return kExitUsage;
+    }
+    const fs::path directory =
+        args.empty() ? DefaultApplicationDirectory() : fs::path(std::string(args[0]));
+    const fs::path data = directory / kDataFolder;
+    LibraryOpenReport report;
+    std::unique_ptr<SqliteLibraryStore> store = SqliteLibraryStore::Open(data, report);
+    if (!store) {
+        err << "volttool library: " << (data / kLibraryDatabaseName).string() << ": "
+            << report.Error.value_or("cannot be opened") << '\n';
+        return kExitFailed;
+    }
+    if (report.SetAside) {
+        err << "volttool library: the damaged run library was set aside as "
+            << report.SetAside->string() << " and is built again\n";
+    }
+    const IndexResult result = UpdateLibraryIndex(*store, data);
+    if (result.Error) {
+        err << "volttool library: " << *result.Error << '\n';
+        return kExitFailed;
+    }
+    const BatteryTypeNames names = NamesOf(directory);
+    const std::vector<LibraryRun> runs = store->Runs();
+    for (const std::size_t row : SelectRows(runs, {}, LibraryColumn::Start, true)) {
+        PrintJsonLine(out, RunJson(LibraryFilePath(data, runs[row].Key), runs[row], names));
+    }
+    return out ? kExitOk : kExitFailed;
+}
+
+int RunSummaryCommand(std::span<const std::string_view> args, std::istream& /*in*/,
+                      std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintSummaryUsage(out);
+        return kExitOk;
+    }
+    if (args.empty()) {
+        err << "volttool summary: expected run files (see volttool summary --help)\n";
+        return kExitUsage;
+    }
+    const BatteryTypeNames names;
+    int status = kExitOk;
+    for (const std::string_view arg : args) {
+        const fs::path file = fs::absolute(fs::path(std::string(arg)));
+        const std::optional<FileStamp> stamp = StampOf(file);
+        const std::optional<LibraryRun> run =
+            stamp ? ReadLibraryRun(file.parent_path(), {file.filename().string(), *stamp})
+                  : std::nullopt;
+        if (!run) {
+            err << "volttool summary: " << arg << ": "
+                << (stamp ? "not a run file" : "cannot read the file") << '\n';
+            status = kExitFailed;
+            continue;
+        }
+        PrintJsonLine(out, RunJson(file, *run, names));
+    }
+    return out ? status : kExitFailed;
+}
+
+}  // namespace volt::tool
