@@ -4,7 +4,7 @@
 # launcher shares nothing with the monitor but common/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order="common appearance graph files link monitor"  # bottom to top
+order="common appearance graph files compare link monitor"  # bottom to top
 git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
 awk -v order="$order" '
   BEGIN { n = split(order, o, " "); for (i = 1; i <= n; i++) rank[o[i]] = i; rank["setup"] = n + 1 }
