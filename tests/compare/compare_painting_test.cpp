@@ -37,10 +37,10 @@ CompareRun Discharge(std::string title, std::string pack, std::int32_t v0, std::
 class ComparePainting : public ::testing::Test {
   protected:
     static constexpr Size kSize{800, 420};
-    CompareChart chart_{{Discharge("Ch1 LiPo 3S", "Red", 1260, 3000),
-                         Discharge("Ch1 LiPo 3S", "Blue", 1240, 2600),
-                         Discharge("Ch2 LiPo 3S", "", 1250, 2800)},
-                        {CompareQuantity::Voltage, CompareAxis::Capacity}};
+    CompareChart chart_{
+        {Discharge("Ch1 LiPo 3S", "Red", 1260, 3000), Discharge("Ch1 LiPo 3S", "Blue", 1240, 2600),
+         Discharge("Ch2 LiPo 3S", "", 1250, 2800)},
+        {CompareQuantity::Voltage, CompareAxis::Capacity}};
     RecordingCanvas canvas_{kSize};
     CompareSpanCache cache_;
 
@@ -73,8 +73,8 @@ TEST_F(ComparePainting, EachRunInItsColourInThePlotWithItsLegendEntry) {
     EXPECT_EQ(PixelsIn(inside, CompareColor(3)), 0);
     const int textLeft = layout.Legend.Left + kCompareLegendSwatch;
     const int entry = 2 * kCompareLegendLine + kCompareLegendGap;
-    EXPECT_DRAWS(canvas_, DrawnText({textLeft, layout.Legend.Top}, "Ch1 LiPo 3S",
-                                    kCompareLegendFont));
+    EXPECT_DRAWS(canvas_,
+                 DrawnText({textLeft, layout.Legend.Top}, "Ch1 LiPo 3S", kCompareLegendFont));
     EXPECT_DRAWS(canvas_, DrawnText({textLeft, layout.Legend.Top + kCompareLegendLine},
                                     "Red, 1499 mAh", kCompareLegendDetailFont));
     EXPECT_DRAWS(canvas_, DrawnText({textLeft, layout.Legend.Top + entry + kCompareLegendLine},

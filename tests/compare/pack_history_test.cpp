@@ -20,7 +20,7 @@ constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMarch1 = 1772323200;  // 2026-03-01 00:00 UTC
 
 PackRun PackRunOn(std::int64_t day, PackRunMode mode, std::int32_t mah,
-            std::optional<std::int32_t> spread = std::nullopt) {
+                  std::optional<std::int32_t> spread = std::nullopt) {
     return {kMarch1 + day * kDay + 14 * 3600, mode, mah, spread, "run", "/runs/x.CGM"};
 }
 
@@ -51,8 +51,9 @@ TEST_F(PackHistoryTest, ChangeSinceTheBestRunOfTheSameModeSoFar) {
     constexpr auto C = PackRunMode::Charge;
     // Given out of order; charges and discharges interleaved.
     const PackHistory history = MakePackHistory(
-        "Red 3S", {PackRunOn(3, D, 1960), PackRunOn(0, D, 1900), PackRunOn(1, C, 2100), PackRunOn(2, D, 2000),
-                   PackRunOn(4, C, 2058), PackRunOn(5, D, 1800), PackRunOn(6, D, 2000)});
+        "Red 3S",
+        {PackRunOn(3, D, 1960), PackRunOn(0, D, 1900), PackRunOn(1, C, 2100), PackRunOn(2, D, 2000),
+         PackRunOn(4, C, 2058), PackRunOn(5, D, 1800), PackRunOn(6, D, 2000)});
     struct Expected {
         std::int32_t Mah;
         bool Best;
@@ -85,7 +86,8 @@ TEST_F(PackHistoryTest, ChangeSinceTheBestRunOfTheSameModeSoFar) {
 TEST_F(PackHistoryTest, TextsOfRowsAndSummaries) {
     const PackHistory history =
         MakePackHistory("Blue", {PackRunOn(0, PackRunMode::Discharge, 2000, 8),
-                                 PackRunOn(30, PackRunMode::Discharge, 1917, 23), PackRunOn(31, PackRunMode::Charge, 0)});
+                                 PackRunOn(30, PackRunMode::Discharge, 1917, 23),
+                                 PackRunOn(31, PackRunMode::Charge, 0)});
     const PackHistoryRowTexts first = RowTextsOf(history.Entries[0], ',');
     EXPECT_EQ(first.Start, "2026-03-01 14:00");
     EXPECT_EQ(first.Mode, "Discharge");
@@ -106,9 +108,10 @@ TEST_F(PackHistoryTest, TextsOfRowsAndSummaries) {
 }
 
 TEST_F(PackHistoryTest, ChartPutsEachRunAtItsDateAndCapacity) {
-    const PackHistory history = MakePackHistory(
-        "Red", {PackRunOn(0, PackRunMode::Discharge, 2000, 10), PackRunOn(10, PackRunMode::Discharge, 1900),
-                PackRunOn(5, PackRunMode::Charge, 2100, 30)});
+    const PackHistory history =
+        MakePackHistory("Red", {PackRunOn(0, PackRunMode::Discharge, 2000, 10),
+                                PackRunOn(10, PackRunMode::Discharge, 1900),
+                                PackRunOn(5, PackRunMode::Charge, 2100, 30)});
     const Size size{700, 380};
     const PackHistoryLayout layout = LayoutPackHistory(history, size);
     test::RecordingCanvas canvas(size);
@@ -125,9 +128,9 @@ TEST_F(PackHistoryTest, ChartPutsEachRunAtItsDateAndCapacity) {
     EXPECT_LT(layout.CapacityRow(2100), layout.CapacityRow(1900));  // more is higher up
 
     const auto marker = [&](int x, int y) {
-        return test::DrawnFill({x - kHistoryMarker / 2, y - kHistoryMarker / 2, kHistoryMarker,
-                                kHistoryMarker},
-                               Color{});
+        return test::DrawnFill(
+            {x - kHistoryMarker / 2, y - kHistoryMarker / 2, kHistoryMarker, kHistoryMarker},
+            Color{});
     };
     const auto hasMarker = [&](int x, int y, Color c) {
         test::DrawCommand m = marker(x, y);

@@ -64,8 +64,8 @@ TEST_P(RunEnvelopePicture, IsThePictureOfEverySample) {
     RecordingCanvas everyPoint(kChart);
     std::vector<Point> points;
     for (std::size_t i = 0; i < c.Samples && positions[i] <= frame.Span; ++i) {
-        points.push_back({frame.XPixel(positions[i]),
-                          frame.YPixel(values[i] * mapping.Scale + mapping.Offset)});
+        points.push_back(
+            {frame.XPixel(positions[i]), frame.YPixel(values[i] * mapping.Scale + mapping.Offset)});
     }
     everyPoint.SetPen({kRun});
     if (!points.empty()) {

@@ -31,5 +31,7 @@ int RunInfoCommand(std::span<const std::string_view> args, std::istream& in, std
 // Built with the Qt programs only (VOLT_TOOL_IMAGE).
 int RunImageCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                     std::ostream& err);
+int RunCompareCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace volt::tool

@@ -10,8 +10,9 @@ CompareChart::CompareChart(std::vector<CompareRun> runs, CompareView view)
     if (runs_.size() > kMaxComparedRuns) {
         runs_.resize(kMaxComparedRuns);
     }
-    celsiusForAll_ = runs_.empty() || !std::all_of(runs_.begin(), runs_.end(),
-                                                   [](const CompareRun& r) { return r.Fahrenheit; });
+    celsiusForAll_ =
+        runs_.empty() ||
+        !std::all_of(runs_.begin(), runs_.end(), [](const CompareRun& r) { return r.Fahrenheit; });
     Rebuild();
 }
 

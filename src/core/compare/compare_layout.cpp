@@ -40,7 +40,8 @@ CompareLayout LayoutCompareChart(const CompareChart& chart, Size size, Canvas& m
     plot.Width = std::max(legendLeft - kComparePlotToLegend - plot.Left, 0);
     layout.Frame.Span = chart.XSpan();
     layout.Legend = {legendLeft, plot.Top, runs.empty() ? 0 : legendWidth, plot.Height};
-    const int twoLines = static_cast<int>(runs.size()) * (2 * kCompareLegendLine + kCompareLegendGap);
+    const int twoLines =
+        static_cast<int>(runs.size()) * (2 * kCompareLegendLine + kCompareLegendGap);
     layout.TwoLineEntries = twoLines <= plot.Height;
 
     double lowest = chart.LowestValue();

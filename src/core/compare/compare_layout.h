@@ -21,11 +21,11 @@ inline constexpr Font kCompareNumberFont{8, FontUnit::Point, false, {32, 32, 32}
 inline constexpr Font kCompareUnitFont{10, FontUnit::Point, true, {32, 32, 32}};
 inline constexpr Font kCompareLegendFont{9, FontUnit::Point, false, {32, 32, 32}};
 inline constexpr Font kCompareLegendDetailFont{8, FontUnit::Point, false, {96, 96, 96}};
-inline constexpr int kCompareLegendLine = 15;     // pixels per text line
-inline constexpr int kCompareLegendSwatch = 22;   // pixels: the colour's line, then the text
-inline constexpr int kCompareLegendGap = 6;       // pixels between entries
-inline constexpr int kCompareLegendMargin = 12;   // pixels right of the legend
-inline constexpr int kComparePlotToLegend = 56;   // pixels: room for the last x label and unit
+inline constexpr int kCompareLegendLine = 15;    // pixels per text line
+inline constexpr int kCompareLegendSwatch = 22;  // pixels: the colour's line, then the text
+inline constexpr int kCompareLegendGap = 6;      // pixels between entries
+inline constexpr int kCompareLegendMargin = 12;  // pixels right of the legend
+inline constexpr int kComparePlotToLegend = 56;  // pixels: room for the last x label and unit
 inline constexpr int kCompareMinLegendWidth = 100;
 inline constexpr int kComparePixelsPerYTick = 60;
 inline constexpr int kComparePixelsPerXTick = 110;

@@ -16,13 +16,13 @@
 namespace volt {
 namespace {
 
-constexpr int kTickLength = 4;     // pixels outside the plot
-constexpr int kNumberGap = 7;      // pixels between a tick's end and its number
-constexpr int kNumberRise = 7;     // pixels: a number stands this far above its row
-constexpr int kUnitRise = 22;      // pixels: the vertical unit stands this far above Top
-constexpr int kLabelDrop = 7;      // pixels: x labels start this far below Bottom
-constexpr int kSwatchHeight = 3;   // pixels
-constexpr int kSwatchWidth = 16;   // pixels
+constexpr int kTickLength = 4;    // pixels outside the plot
+constexpr int kNumberGap = 7;     // pixels between a tick's end and its number
+constexpr int kNumberRise = 7;    // pixels: a number stands this far above its row
+constexpr int kUnitRise = 22;     // pixels: the vertical unit stands this far above Top
+constexpr int kLabelDrop = 7;     // pixels: x labels start this far below Bottom
+constexpr int kSwatchHeight = 3;  // pixels
+constexpr int kSwatchWidth = 16;  // pixels
 
 // The rows of the vertical scale's steps, bottom first; the shown values go to value.
 template <typename Each>
@@ -86,24 +86,26 @@ void PaintScales(Canvas& canvas, const CompareChart& chart, const CompareLayout&
         const std::string text = FixedText(value, chart.Decimals(), decimalSeparator);
         canvas.Text({numberRight - canvas.TextWidth(text), row - kNumberRise}, text);
     });
-    std::string previousEnd;
+    // The horizontal unit stands right of the plot on the labels' row; a label that would run
+    // into it, or into the label before, is left out.
+    const std::string xUnit = chart.View().X == CompareAxis::Time ? "time" : "mAh";
+    const int xUnitLeft = plot.Right() + kTickLength + 4;
     int lastRight = plot.Left - 1000;
     ForEachXTick(layout, [&](int column, std::int64_t x) {
         canvas.Line({column, plot.Bottom()}, {column, plot.Bottom() + kTickLength});
         const std::string text = CompareXLabel(chart, x);
         const int width = canvas.TextWidth(text);
         const int left = column - width / 2;
-        if (left > lastRight + 8) {  // a label never overlaps the one before
+        if (left > lastRight + 8 && left + width < xUnitLeft - 4) {
             canvas.Text({left, plot.Bottom() + kLabelDrop}, text);
             lastRight = left + width;
         }
     });
+    canvas.Text({xUnitLeft, plot.Bottom() + kLabelDrop}, xUnit);
 
     canvas.SetFont(kCompareUnitFont);
     const std::string unit(chart.Unit());
     canvas.Text({numberRight - canvas.TextWidth(unit), plot.Top - kUnitRise}, unit);
-    const std::string xUnit = chart.View().X == CompareAxis::Time ? "time" : "mAh";
-    canvas.Text({plot.Right() + kTickLength + 4, plot.Bottom() + kLabelDrop + 12}, xUnit);
 }
 
 // Text cut with "..." to fit width pixels.
@@ -129,8 +131,9 @@ void PaintLegend(Canvas& canvas, const CompareChart& chart, const CompareLayout&
             break;  // a chart too low for every entry shows those that fit
         }
         const LegendEntryText entry = LegendTextOf(chart.Runs()[k], k);
-        canvas.FillRect({legend.Left, top + kCompareLegendLine / 2 - 1, kSwatchWidth, kSwatchHeight},
-                        CompareColor(k));
+        canvas.FillRect(
+            {legend.Left, top + kCompareLegendLine / 2 - 1, kSwatchWidth, kSwatchHeight},
+            CompareColor(k));
         canvas.SetFont(kCompareLegendFont);
         if (layout.TwoLineEntries) {
             canvas.Text({textLeft, top}, Fitted(canvas, entry.Title, textWidth));

@@ -19,8 +19,8 @@ std::optional<CompareReadout> CompareReadoutAt(const CompareChart& chart,
     }
     CompareReadout readout;
     readout.Column = pointerX;
-    readout.Position = std::clamp<std::int64_t>(RoundHalfEven(frame.XValue(pointerX)), 0,
-                                                frame.Span);
+    readout.Position =
+        std::clamp<std::int64_t>(RoundHalfEven(frame.XValue(pointerX)), 0, frame.Span);
     readout.PositionText = CompareXLabel(chart, readout.Position);
     if (chart.View().X == CompareAxis::Capacity) {
         readout.PositionText += " mAh";
@@ -35,7 +35,8 @@ std::optional<CompareReadout> CompareReadoutAt(const CompareChart& chart,
             reading.Present = true;
             reading.Sample = static_cast<std::size_t>(at - positions.begin());
             reading.Value = chart.Conversion(k)(envelope.Values()[reading.Sample]);
-            reading.Text = FixedText(reading.Value, chart.Decimals(), decimalSeparator) + " " + unit;
+            reading.Text =
+                FixedText(reading.Value, chart.Decimals(), decimalSeparator) + " " + unit;
         } else {
             reading.Text = "-";
         }

@@ -33,8 +33,8 @@ enum class CompareAxis : std::uint8_t { Time, Capacity };
 [[nodiscard]] std::string_view NameOf(CompareAxis axis) noexcept;
 
 struct CompareRun {
-    std::string Title;  // Windows-1252, as the run file stores it
-    std::string Pack;   // Windows-1252; empty when the run belongs to no pack
+    std::string Title;      // Windows-1252, as the run file stores it
+    std::string Pack;       // Windows-1252; empty when the run belongs to no pack
     std::uint8_t Mode = 0;  // 1 discharge, 2 charge
     bool Fahrenheit = false;
     // One entry per sample, one second apart.

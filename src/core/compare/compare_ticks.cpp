@@ -62,9 +62,8 @@ std::int64_t NiceStep(std::int64_t span, int ticks) noexcept {
 }
 
 std::int64_t NiceTimeStep(std::int64_t spanSeconds, int ticks) noexcept {
-    constexpr std::array<std::int64_t, 17> kSteps = {1,   2,    5,    10,   15,   30,
-                                                     60,  120,  300,  600,  900,  1800,
-                                                     3600, 7200, 10800, 21600, 43200};
+    constexpr std::array<std::int64_t, 17> kSteps = {
+        1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200};
     constexpr std::int64_t kDay = 86400;
     const std::int64_t rough = spanSeconds / (ticks > 0 ? ticks : 1);
     for (const std::int64_t step : kSteps) {

@@ -29,9 +29,8 @@ namespace {
 }  // namespace
 
 PackHistory MakePackHistory(std::string pack, std::vector<PackRun> runs) {
-    std::stable_sort(runs.begin(), runs.end(), [](const PackRun& a, const PackRun& b) {
-        return a.StartTime < b.StartTime;
-    });
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const PackRun& a, const PackRun& b) { return a.StartTime < b.StartTime; });
     PackHistory history;
     history.Pack = std::move(pack);
     history.Entries.reserve(runs.size());
@@ -75,8 +74,8 @@ PackHistoryRowTexts RowTextsOf(const PackHistoryEntry& entry, char decimalSepara
     texts.Start = DateTimeText(entry.Run.StartTime);
     texts.Mode = entry.Run.Mode == PackRunMode::Discharge ? "Discharge" : "Charge";
     texts.Capacity = std::to_string(entry.Run.CapacityMah) + " mAh";
-    texts.Change = entry.BestSoFar ? "best"
-                                   : PercentText(entry.ChangeSinceBestPercent, decimalSeparator);
+    texts.Change =
+        entry.BestSoFar ? "best" : PercentText(entry.ChangeSinceBestPercent, decimalSeparator);
     if (entry.Run.EndCellSpreadMv) {
         texts.Spread = std::to_string(*entry.Run.EndCellSpreadMv) + " mV";
     }
@@ -95,9 +94,9 @@ std::string SummaryTextOf(const PackHistory& history, PackRunMode mode, char dec
     text += std::to_string(summary->Runs) + ", best " + std::to_string(best.Run.CapacityMah) +
             " mAh (" + DateText(best.Run.StartTime) + "), latest " +
             std::to_string(latest.Run.CapacityMah) + " mAh, ";
-    text += latest.BestSoFar ? "the best"
-                             : PercentText(latest.ChangeSinceBestPercent, decimalSeparator) +
-                                   " since the best";
+    text += latest.BestSoFar
+                ? "the best"
+                : PercentText(latest.ChangeSinceBestPercent, decimalSeparator) + " since the best";
     return text;
 }
 

@@ -49,11 +49,11 @@ struct PackHistory {
 
 // The table's texts of one entry, and the lines under the chart.
 struct PackHistoryRowTexts {
-    std::string Start;   // "2026-03-01 14:05" in local time
-    std::string Mode;    // "Discharge", "Charge"
+    std::string Start;     // "2026-03-01 14:05" in local time
+    std::string Mode;      // "Discharge", "Charge"
     std::string Capacity;  // "1920 mAh"
-    std::string Change;  // "-4.0 %", "best" for the best so far
-    std::string Spread;  // "12 mV", "" without one
+    std::string Change;    // "-4.0 %", "best" for the best so far
+    std::string Spread;    // "12 mV", "" without one
 };
 
 [[nodiscard]] PackHistoryRowTexts RowTextsOf(const PackHistoryEntry& entry, char decimalSeparator);

@@ -56,15 +56,15 @@ void PaintScale(Canvas& canvas, const PackHistoryLayout& layout, const TickRange
         canvas.Line({side, row}, {side + (left ? -kTickLength : kTickLength), row});
         const std::string text = std::to_string(RoundHalfEven(value));
         const int width = canvas.TextWidth(text);
-        canvas.Text({left ? side - kTickLength - 4 - width : side + kTickLength + 4,
-                     row - kNumberRise},
-                    text);
+        canvas.Text(
+            {left ? side - kTickLength - 4 - width : side + kTickLength + 4, row - kNumberRise},
+            text);
     }
     canvas.SetFont({10, FontUnit::Point, true, color});
     const int width = canvas.TextWidth(unit);
-    canvas.Text({left ? side - kTickLength - 4 - width : side + kTickLength + 4,
-                 plot.Top - kUnitRise},
-                unit);
+    canvas.Text(
+        {left ? side - kTickLength - 4 - width : side + kTickLength + 4, plot.Top - kUnitRise},
+        unit);
 }
 
 void PaintKey(Canvas& canvas, const PackHistoryLayout& layout, int width) {
@@ -99,8 +99,7 @@ void PaintDates(Canvas& canvas, const PackHistoryLayout& layout) {
     int lastRight = plot.Left - 1000;
     for (int k = 0; k < kDateLabels; ++k) {
         const int x = plot.Left + plot.Width * k / (kDateLabels - 1);
-        const std::int64_t seconds =
-            layout.FirstTime + RoundHalfEven(layout.Frame.XValue(x));
+        const std::int64_t seconds = layout.FirstTime + RoundHalfEven(layout.Frame.XValue(x));
         std::string text = DateLabel(seconds, layout.Frame.Span);
         const int width = canvas.TextWidth(text);
         if (text == last || x - width / 2 <= lastRight + 8) {
@@ -170,7 +169,8 @@ PackHistoryLayout LayoutPackHistory(const PackHistory& history, Size size) {
     }
     // A margin of a twentieth of the span (half a day for one moment) keeps the first and last
     // markers off the plot's edges.
-    const std::int64_t pad = last > first ? std::max<std::int64_t>((last - first) / 20, 1) : kHalfDay;
+    const std::int64_t pad =
+        last > first ? std::max<std::int64_t>((last - first) / 20, 1) : kHalfDay;
     layout.FirstTime = first - pad;
     layout.Frame.Span = last - first + 2 * pad;
     const int ticks = std::max(plot.Height / 60, 2);
@@ -199,23 +199,25 @@ void PaintPackHistory(Canvas& canvas, const PackHistory& history, const PackHist
     canvas.Lines(grid);
 
     if (layout.HasSpread) {
-        PaintLine(canvas, history, kSpreadHistoryColor,
-                  [&](const PackHistoryEntry& e) -> std::optional<Point> {
-                      if (!e.Run.EndCellSpreadMv) {
-                          return std::nullopt;
-                      }
-                      return Point{layout.XOf(e.Run.StartTime), layout.SpreadRow(*e.Run.EndCellSpreadMv)};
-                  });
+        PaintLine(
+            canvas, history, kSpreadHistoryColor,
+            [&](const PackHistoryEntry& e) -> std::optional<Point> {
+                if (!e.Run.EndCellSpreadMv) {
+                    return std::nullopt;
+                }
+                return Point{layout.XOf(e.Run.StartTime), layout.SpreadRow(*e.Run.EndCellSpreadMv)};
+            });
     }
     for (const PackRunMode mode : {PackRunMode::Charge, PackRunMode::Discharge}) {
-        PaintLine(canvas, history,
-                  mode == PackRunMode::Discharge ? kDischargeHistoryColor : kChargeHistoryColor,
-                  [&](const PackHistoryEntry& e) -> std::optional<Point> {
-                      if (e.Run.Mode != mode) {
-                          return std::nullopt;
-                      }
-                      return Point{layout.XOf(e.Run.StartTime), layout.CapacityRow(e.Run.CapacityMah)};
-                  });
+        PaintLine(
+            canvas, history,
+            mode == PackRunMode::Discharge ? kDischargeHistoryColor : kChargeHistoryColor,
+            [&](const PackHistoryEntry& e) -> std::optional<Point> {
+                if (e.Run.Mode != mode) {
+                    return std::nullopt;
+                }
+                return Point{layout.XOf(e.Run.StartTime), layout.CapacityRow(e.Run.CapacityMah)};
+            });
     }
 
     canvas.SetPen({kCompareAxis});

@@ -32,8 +32,8 @@ void RunEnvelope::Spans(const PlotFrame& frame, const AxisMapping& mapping, Colo
         return static_cast<float>(static_cast<double>(raw) * mapping.Scale + mapping.Offset);
     };
     const auto begin = positions_.begin();
-    const std::size_t count = static_cast<std::size_t>(
-        std::upper_bound(begin, positions_.end(), frame.Span) - begin);
+    const std::size_t count =
+        static_cast<std::size_t>(std::upper_bound(begin, positions_.end(), frame.Span) - begin);
     const int width = frame.Plot.Width;
     std::size_t from = 0;
     while (from < count) {
@@ -41,10 +41,10 @@ void RunEnvelope::Spans(const PlotFrame& frame, const AxisMapping& mapping, Colo
         std::size_t to = count;
         if (column < width) {
             const std::int64_t nextColumnStart = frame.FirstIndexOfColumn(column + 1);
-            to = static_cast<std::size_t>(
-                std::lower_bound(begin + static_cast<std::ptrdiff_t>(from), begin + count,
-                                 nextColumnStart) -
-                begin);
+            to =
+                static_cast<std::size_t>(std::lower_bound(begin + static_cast<std::ptrdiff_t>(from),
+                                                          begin + count, nextColumnStart) -
+                                         begin);
             to = std::max(to, from + 1);
         }
         std::int32_t low = values_[from];
