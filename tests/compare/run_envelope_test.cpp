@@ -46,10 +46,17 @@ TEST_P(RunEnvelopePicture, IsThePictureOfEverySample) {
         mah += static_cast<std::int32_t>(random() % 3);  // often the same capacity twice
         capacity[i] = i % 97 == 50 ? mah - 5 : mah;      // and a glitch down now and then
     }
-    std::vector<std::int64_t> positions =
-        c.ByCapacity ? CapacityPositions(capacity) : TimePositions(c.Samples);
+    std::vector<std::int64_t> positions;
+    for (std::size_t i = 0; i < c.Samples; ++i) {
+        positions.push_back(static_cast<std::int64_t>(i));
+    }
+    if (c.ByCapacity) {
+        positions = CapacityPositions(capacity);
+    }
     const std::int64_t last = positions.empty() ? 1 : std::max<std::int64_t>(positions.back(), 1);
-    const RunEnvelope envelope(positions, values);
+    const RunEnvelope envelope =
+        c.ByCapacity ? RunEnvelope(positions, values) : RunEnvelope(values);
+    EXPECT_EQ(envelope.LastPosition(), positions.empty() ? 0 : positions.back());
 
     PlotFrame frame = MakePlotFrame(kChart, 2, true);
     frame.Span = c.Span > 0 ? c.Span : last;
@@ -102,7 +109,6 @@ TEST(CapacityPositions, TheHighestCapacitySoFarAndNeverBelowZero) {
     for (const Case& c : cases) {
         EXPECT_EQ(CapacityPositions(c.Capacity), c.Positions);
     }
-    EXPECT_EQ(TimePositions(4), (std::vector<std::int64_t>{0, 1, 2, 3}));
 }
 
 }  // namespace

@@ -76,12 +76,6 @@ void CompareChart::Rebuild() {
     highest_ = 0.0;
     for (std::size_t k = 0; k < runs_.size(); ++k) {
         const CompareRun& run = runs_[k];
-        std::vector<std::int64_t> positions = view_.X == CompareAxis::Time
-                                                  ? TimePositions(run.Samples())
-                                                  : CapacityPositions(run.Capacity);
-        if (!positions.empty()) {
-            xSpan_ = std::max(xSpan_, positions.back());
-        }
         const std::span<const std::int32_t> values = run.Values(view_.Y);
         if (!values.empty()) {
             const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -90,7 +84,12 @@ void CompareChart::Rebuild() {
             highest_ = any ? std::max(highest_, convert(*high)) : convert(*high);
             any = true;
         }
-        envelopes_.emplace_back(std::move(positions), values);
+        if (view_.X == CompareAxis::Time) {
+            envelopes_.emplace_back(values);
+        } else {
+            envelopes_.emplace_back(CapacityPositions(run.Capacity), values);
+        }
+        xSpan_ = std::max(xSpan_, envelopes_.back().LastPosition());
     }
 }
 

@@ -18,21 +18,30 @@ AxisMapping CompareLayout::MappingOf(double factor, double offset) const noexcep
     return {factor * perUnit, (offset - Y.Min) * perUnit};
 }
 
+int LegendTextWidth(const CompareChart& chart, Canvas& measure) {
+    int width = 0;
+    for (std::size_t k = 0; k < chart.Runs().size(); ++k) {
+        const LegendEntryText entry = LegendTextOf(chart.Runs()[k], k);
+        measure.SetFont(kCompareLegendFont);
+        width = std::max(width, measure.TextWidth(entry.Title));
+        measure.SetFont(kCompareLegendDetailFont);
+        width = std::max(width, measure.TextWidth(entry.Detail));
+    }
+    return width;
+}
+
 CompareLayout LayoutCompareChart(const CompareChart& chart, Size size, Canvas& measure) {
+    return LayoutCompareChart(chart, size, LegendTextWidth(chart, measure));
+}
+
+CompareLayout LayoutCompareChart(const CompareChart& chart, Size size, int legendTextWidth) {
     CompareLayout layout;
     const std::vector<CompareRun>& runs = chart.Runs();
     int legendWidth = 0;
     if (!runs.empty()) {
-        int text = 0;
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            const LegendEntryText entry = LegendTextOf(runs[k], k);
-            measure.SetFont(kCompareLegendFont);
-            text = std::max(text, measure.TextWidth(entry.Title));
-            measure.SetFont(kCompareLegendDetailFont);
-            text = std::max(text, measure.TextWidth(entry.Detail));
-        }
-        legendWidth = std::clamp(kCompareLegendSwatch + text, kCompareMinLegendWidth,
+        legendWidth = std::clamp(kCompareLegendSwatch + legendTextWidth, kCompareMinLegendWidth,
                                  std::max(size.Width / 3, kCompareMinLegendWidth));
+        layout.LegendTextsFit = kCompareLegendSwatch + legendTextWidth <= legendWidth;
     }
     layout.Frame = MakePlotFrame(size, 2, true);
     Rect& plot = layout.Frame.Plot;
@@ -43,6 +52,7 @@ CompareLayout LayoutCompareChart(const CompareChart& chart, Size size, Canvas& m
     const int twoLines =
         static_cast<int>(runs.size()) * (2 * kCompareLegendLine + kCompareLegendGap);
     layout.TwoLineEntries = twoLines <= plot.Height;
+    layout.LegendTextsFit = layout.LegendTextsFit && layout.TwoLineEntries;
 
     double lowest = chart.LowestValue();
     double highest = chart.HighestValue();

@@ -27,8 +27,8 @@ inline constexpr int kCompareLegendGap = 6;      // pixels between entries
 inline constexpr int kCompareLegendMargin = 12;  // pixels right of the legend
 inline constexpr int kComparePlotToLegend = 56;  // pixels: room for the last x label and unit
 inline constexpr int kCompareMinLegendWidth = 100;
-inline constexpr int kComparePixelsPerYTick = 60;
-inline constexpr int kComparePixelsPerXTick = 110;
+inline constexpr int kComparePixelsPerYTick = 80;
+inline constexpr int kComparePixelsPerXTick = 140;
 
 struct CompareLayout {
     PlotFrame Frame;  // Span: the horizontal axis' end in seconds or mAh
@@ -36,13 +36,20 @@ struct CompareLayout {
     std::int64_t XStep = 1;
     Rect Legend;  // empty without runs
     bool TwoLineEntries = true;
+    // Every legend text is as narrow as the legend: none needs to be cut.
+    bool LegendTextsFit = true;
 
     // The vertical axis of a shown value, and the mapping of a run's raw values onto it.
     [[nodiscard]] double AxisOf(double shown) const noexcept;
     [[nodiscard]] AxisMapping MappingOf(double factor, double offset) const noexcept;
 };
 
-// measure gives the texts' widths (the canvas the chart is then painted on).
+// The widest legend text, measured on the canvas the chart is painted on. It does not change
+// with the chart's size: a window measures it once per set of runs.
+[[nodiscard]] int LegendTextWidth(const CompareChart& chart, Canvas& measure);
+[[nodiscard]] CompareLayout LayoutCompareChart(const CompareChart& chart, Size size,
+                                               int legendTextWidth);
+// The same, measuring the legend on measure.
 [[nodiscard]] CompareLayout LayoutCompareChart(const CompareChart& chart, Size size,
                                                Canvas& measure);
 

@@ -72,12 +72,11 @@ void PaintScales(Canvas& canvas, const CompareChart& chart, const CompareLayout&
                  char decimalSeparator) {
     const Rect& plot = layout.Frame.Plot;
     canvas.SetPen({kCompareAxis});
-    const Point corners[] = {{plot.Left, plot.Top},
-                             {plot.Right(), plot.Top},
-                             {plot.Right(), plot.Bottom()},
-                             {plot.Left, plot.Bottom()},
-                             {plot.Left, plot.Top}};
-    canvas.Polyline(corners);
+    const Point edges[] = {{plot.Left, plot.Top},      {plot.Right(), plot.Top},
+                           {plot.Right(), plot.Top},   {plot.Right(), plot.Bottom()},
+                           {plot.Left, plot.Bottom()}, {plot.Right(), plot.Bottom()},
+                           {plot.Left, plot.Top},      {plot.Left, plot.Bottom()}};
+    canvas.Lines(edges);
 
     canvas.SetFont(kCompareNumberFont);
     const int numberRight = plot.Left - kTickLength - kNumberGap + 4;
@@ -108,9 +107,10 @@ void PaintScales(Canvas& canvas, const CompareChart& chart, const CompareLayout&
     canvas.Text({numberRight - canvas.TextWidth(unit), plot.Top - kUnitRise}, unit);
 }
 
-// Text cut with "..." to fit width pixels.
-[[nodiscard]] std::string Fitted(Canvas& canvas, std::string text, int width) {
-    if (canvas.TextWidth(text) <= width) {
+// Text cut with "..." to fit width pixels; measured only when the layout found a text too wide.
+[[nodiscard]] std::string Fitted(Canvas& canvas, const CompareLayout& layout, std::string text,
+                                 int width) {
+    if (layout.LegendTextsFit || canvas.TextWidth(text) <= width) {
         return text;
     }
     while (!text.empty() && canvas.TextWidth(text + "...") > width) {
@@ -136,12 +136,12 @@ void PaintLegend(Canvas& canvas, const CompareChart& chart, const CompareLayout&
             CompareColor(k));
         canvas.SetFont(kCompareLegendFont);
         if (layout.TwoLineEntries) {
-            canvas.Text({textLeft, top}, Fitted(canvas, entry.Title, textWidth));
+            canvas.Text({textLeft, top}, Fitted(canvas, layout, entry.Title, textWidth));
             canvas.SetFont(kCompareLegendDetailFont);
             canvas.Text({textLeft, top + kCompareLegendLine},
-                        Fitted(canvas, entry.Detail, textWidth));
+                        Fitted(canvas, layout, entry.Detail, textWidth));
         } else {
-            canvas.Text({textLeft, top}, Fitted(canvas, entry.OneLine(), textWidth));
+            canvas.Text({textLeft, top}, Fitted(canvas, layout, entry.OneLine(), textWidth));
         }
         top += entryHeight;
     }

@@ -28,12 +28,10 @@ std::optional<CompareReadout> CompareReadoutAt(const CompareChart& chart,
     const std::string unit(chart.Unit());
     for (std::size_t k = 0; k < chart.Runs().size(); ++k) {
         const RunEnvelope& envelope = chart.Envelope(k);
-        const std::span<const std::int64_t> positions = envelope.Positions();
-        const auto at = std::lower_bound(positions.begin(), positions.end(), readout.Position);
         CompareReading reading;
-        if (at != positions.end()) {
+        if (const std::optional<std::size_t> sample = envelope.FirstSampleAt(readout.Position)) {
             reading.Present = true;
-            reading.Sample = static_cast<std::size_t>(at - positions.begin());
+            reading.Sample = *sample;
             reading.Value = chart.Conversion(k)(envelope.Values()[reading.Sample]);
             reading.Text =
                 FixedText(reading.Value, chart.Decimals(), decimalSeparator) + " " + unit;

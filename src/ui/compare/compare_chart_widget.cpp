@@ -34,14 +34,20 @@ void CompareChartWidget::ChartChanged() {
 }
 
 CompareLayout CompareChartWidget::Layout() {
-    if (layout_ && layout_->Frame.Chart == Size{width(), height()}) {
-        return *layout_;
+    if (!layout_ || layout_->Frame.Chart != Size{width(), height()}) {
+        layout_ = LayoutCompareChart(chart_, {width(), height()}, LegendWidth());
     }
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    PainterCanvas measure(painter);
-    layout_ = LayoutCompareChart(chart_, {width(), height()}, measure);
     return *layout_;
+}
+
+int CompareChartWidget::LegendWidth() {
+    if (!legendWidth_) {
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        PainterCanvas measure(painter);
+        legendWidth_ = LegendTextWidth(chart_, measure);
+    }
+    return *legendWidth_;
 }
 
 void CompareChartWidget::Paint(Canvas& canvas, Size size) {
@@ -50,8 +56,11 @@ void CompareChartWidget::Paint(Canvas& canvas, Size size) {
 }
 
 void CompareChartWidget::Render(QPainter& painter, QSize size) {
+    // Raster devices measure texts as the screen does: the legend's width measured once serves.
     PainterCanvas canvas(painter);
-    Paint(canvas, {size.width(), size.height()});
+    const CompareLayout layout =
+        LayoutCompareChart(chart_, {size.width(), size.height()}, LegendWidth());
+    PaintCompareChart(canvas, chart_, layout, LocaleDecimalSeparator(), cache_);
 }
 
 QImage CompareChartWidget::Bitmap() {

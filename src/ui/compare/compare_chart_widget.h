@@ -29,7 +29,7 @@ class CompareChartWidget : public QWidget {
     // chart must outlive the widget.
     explicit CompareChartWidget(const CompareChart& chart, QWidget* parent = nullptr);
 
-    // The chart changed (another quantity or axis): paint it again.
+    // The chart changed (another quantity or axis): paint it again. The legend's texts stay.
     void ChartChanged();
     // The layout of the widget's current size.
     [[nodiscard]] CompareLayout Layout();
@@ -51,12 +51,15 @@ class CompareChartWidget : public QWidget {
 
   private:
     void UpdateReadout(std::optional<int> pointerX);
+    // The widest legend text on a raster device; measured once per chart.
+    [[nodiscard]] int LegendWidth();
 
     const CompareChart& chart_;
     CompareSpanCache cache_;
     QImage picture_;
     bool pictureStale_ = true;
     std::optional<CompareLayout> layout_;  // of the widget's size; reset by a change
+    std::optional<int> legendWidth_;
     std::optional<int> pointerX_;
     std::optional<CompareReadout> readout_;
 };
