@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cctype>
 
 #include "common/cp1252.h"
 #include "common/file_replace.h"
@@ -171,12 +172,16 @@ std::optional<std::string> CompareWindow::WriteMetafile(const std::filesystem::p
 }
 
 void CompareWindow::Print() {
-    if (!printFolder_.isValid()) {
-        QMessageBox::critical(this, windowTitle(), printFolder_.errorString());
+    if (!printFolder_) {
+        printFolder_.emplace();
+    }
+    if (!printFolder_->isValid()) {
+        QMessageBox::critical(this, windowTitle(), printFolder_->errorString());
+        printFolder_.reset();
         return;
     }
     const std::filesystem::path path =
-        std::filesystem::path(printFolder_.path().toStdString()) / kPrintMetafileName;
+        std::filesystem::path(printFolder_->path().toStdString()) / kPrintMetafileName;
     if (const std::optional<std::string> error = WriteMetafile(path)) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(*error));
         return;

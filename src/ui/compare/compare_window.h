@@ -59,7 +59,7 @@ class CompareWindow : public QWidget {
     QComboBox* axis_ = nullptr;
     QLabel* readout_ = nullptr;
     QLabel* problems_ = nullptr;
-    QTemporaryDir printFolder_;
+    std::optional<QTemporaryDir> printFolder_;  // made by the first Print
 };
 
 }  // namespace volt
