@@ -7,10 +7,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -128,6 +132,37 @@ class CompareWindowTest : public QObject {
 
         const std::optional<std::string> refused = window.SaveBitmap(dir_->File("no/such/dir.bmp"));
         QVERIFY(refused.has_value());
+    }
+
+    void printShowsTheChartInTheReportPreview() {
+        CompareWindow window({{files_[0], "Red"}, {files_[3], "Black"}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        bool previewed = false;
+        int pages = 0;
+        int legendPixels = 0;
+        QTimer::singleShot(0, &window, [&] {
+            QPointer<QPrintPreviewDialog> dialog;
+            QTRY_VERIFY((dialog = qobject_cast<QPrintPreviewDialog*>(
+                             QApplication::activeModalWidget())) != nullptr);
+            previewed = true;
+            auto* view = dialog->findChild<QPrintPreviewWidget*>();
+            QTRY_COMPARE(view->pageCount(), 1);
+            QTRY_VERIFY(view->height() > 300);
+            pages = view->pageCount();
+            // The page shows the chart: the runs' colours are on it.
+            const QImage shown = view->grab().toImage();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    legendPixels += FromQColor(shown.pixelColor(x, y)) == CompareColor(1) ? 1 : 0;
+                }
+            }
+            dialog->reject();
+        });
+        window.findChild<QPushButton*>(QStringLiteral("print"))->click();
+        QVERIFY(previewed);
+        QCOMPARE(pages, 1);
+        QVERIFY(legendPixels > 20);
     }
 
     void historyListsRunsInTimeOrderAndComparesTheSelected() {
