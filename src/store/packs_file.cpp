@@ -5,8 +5,16 @@
 #include <span>
 
 #include "common/file_replace.h"
+#include "common/regular_file.h"
 
 namespace volt {
+
+namespace {
+
+// Far beyond any real packs file: ten thousand runs with a pack and a long note each.
+constexpr std::size_t kMaxPacksFileBytes = 64U << 20U;
+
+}  // namespace
 
 std::string PacksFileText(const PacksFile& packs) {
     nlohmann::ordered_json runs = nlohmann::ordered_json::object();
@@ -53,7 +61,7 @@ PacksFile ParsePacksFile(std::string_view text) {
 }
 
 std::optional<PacksFile> ReadPacksFile(const std::filesystem::path& path) {
-    const std::optional<std::string> text = ReadFileBytes(path);
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxPacksFileBytes);
     if (!text) {
         return std::nullopt;
     }

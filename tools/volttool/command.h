@@ -35,5 +35,7 @@ int RunSummaryCommand(std::span<const std::string_view> args, std::istream& in, 
 // Built with the Qt programs only (VOLT_TOOL_IMAGE).
 int RunImageCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                     std::ostream& err);
+int RunCompareCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace volt::tool

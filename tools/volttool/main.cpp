@@ -23,6 +23,8 @@ constexpr Command kCommands[] = {
 #ifdef VOLT_TOOL_IMAGE
     {"image", "write the chart of a run file as PNG, BMP, WMF, SVG or PDF",
      &volt::tool::RunImageCommand},
+    {"compare", "draw up to 12 run files over each other as PNG, BMP, WMF, SVG or PDF",
+     &volt::tool::RunCompareCommand},
 #endif
 };
 

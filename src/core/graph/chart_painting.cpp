@@ -138,6 +138,14 @@ void DottedRun(const PlotFrame& frame, std::span<const ColumnSpan> run, const Po
     }
 }
 
+void LineRun(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> run,
+             const Point* joinFrom, Color color, std::vector<Point>& path) {
+    path.clear();
+    ColumnLines(frame, run, joinFrom, path);
+    canvas.SetPen({color});
+    canvas.Lines(path);
+}
+
 // Runs of spans of one colour, in order, each with the last pixel of the run before it.
 template <typename DrawRun>
 void ForEachColourRun(const PlotFrame& frame, std::span<const ColumnSpan> spans,
@@ -215,12 +223,17 @@ void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& 
                                  canvas.Polyline(cache.Path);
                                  return;
                              }
-                             cache.Path.clear();
-                             ColumnLines(frame, run, joinFrom, cache.Path);
-                             canvas.SetPen({color});
-                             canvas.Lines(cache.Path);
+                             LineRun(canvas, frame, run, joinFrom, color, cache.Path);
                          });
     }
+}
+
+void PaintSpanLines(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> spans,
+                    std::vector<Point>& path) {
+    ForEachColourRun(frame, spans,
+                     [&](std::span<const ColumnSpan> run, const Point* joinFrom, Color color) {
+                         LineRun(canvas, frame, run, joinFrom, color, path);
+                     });
 }
 
 void PaintChartAxes(Canvas& canvas, const PlotFrame& frame) {

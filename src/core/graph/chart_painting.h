@@ -9,6 +9,7 @@
 // bottom edge, does not hide the bottom axis.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,11 @@ void PaintChartTitle(Canvas& canvas, const PlotFrame& frame, std::string_view cp
 void PaintChartSeries(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
                       const SeriesColors& colors, ChartSeriesCache& cache);
 void PaintChartAxes(Canvas& canvas, const PlotFrame& frame);
+// A line series given by its column spans, each run of one colour in that colour, as
+// PaintChartSeries draws voltage or current (the run comparison draws its runs so). path is
+// reused from call to call.
+void PaintSpanLines(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> spans,
+                    std::vector<Point>& path);
 
 // Every layer above, in order.
 void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
