@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "appearance/color_scheme.h"
+#include "compare/compare_chart.h"
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
 #include "graph/graph_window_layout.h"
@@ -33,6 +34,8 @@
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
+#include "ui/compare/compare_window.h"
+#include "ui/compare/pack_history_window.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
 #include "ui/link/com_port_form.h"
@@ -611,6 +614,30 @@ class MainWindowTest : public QObject {
         window->Tracker().RunBtnMouseUp(MouseButton::Left);
         QVERIFY(!window->Tracker().RunEnabled());
         QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), frame);
+    }
+
+    // The run library's Compare and Pack history open their windows over the chosen files.
+    void theLibrarysCompareAndPackHistoryOpenTheirWindows() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        for (int i = 0; i < 3; ++i) {
+            window->Tracker().GrapMainTimerTimer();
+        }
+        std::filesystem::create_directories(dir_->File("Data"));
+        QStringList files;
+        for (const char* name : {"Data/a.CGM", "Data/b.CGM"}) {
+            files.push_back(QString::fromStdString(dir_->File(name).string()));
+            QVERIFY(window->SaveRunFile(*FormAt(*window, 0), files.back()));
+        }
+        window->CompareRuns(files);
+        auto* compare = window->findChild<CompareWindow*>();
+        QVERIFY(compare != nullptr);
+        QVERIFY(compare->isWindow());
+        QCOMPARE(compare->Chart().Runs().size(), 2U);
+        window->ShowPackHistory(QStringLiteral("Pack A"), files);
+        auto* history = window->findChild<PackHistoryWindow*>();
+        QVERIFY(history != nullptr);
+        QVERIFY(history->isWindow());
     }
 
     // A modifier pressed alone is no key press: Ctrl+click on RUN leaves the cursor alone.
