@@ -60,27 +60,30 @@ std::optional<std::string> RegularFile::Read(std::size_t maxBytes) const {
         // A file that grows while it is read is taken up to the bound, no further.
         const std::size_t chunk = std::min(kReadChunkBytes, maxBytes - at);
         bytes.resize(at + chunk);
-        const ssize_t n = ::pread(fd_, bytes.data() + at, chunk, static_cast<off_t>(at));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        const std::optional<std::size_t> n =
+            ReadAt(at, {reinterpret_cast<std::uint8_t*>(bytes.data() + at), chunk});
+        if (!n) {
             return std::nullopt;
         }
-        if (n == 0) {
+        at += *n;
+        if (*n < chunk) {
             break;
         }
-        at += static_cast<std::size_t>(n);
     }
     bytes.resize(at);
     return bytes;
 }
 
 std::optional<std::size_t> RegularFile::ReadInto(std::span<std::uint8_t> buffer) const {
+    return ReadAt(0, buffer);
+}
+
+std::optional<std::size_t> RegularFile::ReadAt(std::size_t offset,
+                                               std::span<std::uint8_t> buffer) const {
     std::size_t at = 0;
     while (at < buffer.size()) {
         const ssize_t n =
-            ::pread(fd_, buffer.data() + at, buffer.size() - at, static_cast<off_t>(at));
+            ::pread(fd_, buffer.data() + at, buffer.size() - at, static_cast<off_t>(offset + at));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

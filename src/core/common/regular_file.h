@@ -40,6 +40,9 @@ class RegularFile {
 
   private:
     explicit RegularFile(int fd) noexcept : fd_(fd) {}
+    // Fills the buffer from the offset on, up to the file's end.
+    [[nodiscard]] std::optional<std::size_t> ReadAt(std::size_t offset,
+                                                    std::span<std::uint8_t> buffer) const;
     int fd_ = -1;
 };
 
