@@ -192,7 +192,9 @@ RunFileSummary SummariseRunFile(const std::filesystem::path& path) {
         if (size == capacity) {
             const std::size_t grown = std::max<std::size_t>(capacity * 2, kInitialReadBytes);
             auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
-            std::memcpy(bigger.get(), buffer.get(), size);
+            if (size > 0) {
+                std::memcpy(bigger.get(), buffer.get(), size);
+            }
             buffer = std::move(bigger);
             capacity = grown;
         }

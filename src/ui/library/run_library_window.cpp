@@ -426,7 +426,7 @@ void RunLibraryWindow::ShowNotice(const QString& text) {
 }
 
 QString RunLibraryWindow::Notice() const {
-    return notice_->isVisible() || !notice_->text().isEmpty() ? notice_->text() : QString();
+    return notice_->text();
 }
 
 void RunLibraryWindow::IndexProgress(int done, int total) {
