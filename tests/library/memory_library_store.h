@@ -30,14 +30,16 @@ class MemoryLibraryStore final : public LibraryStore {
     }
     std::optional<std::string> Apply(const IndexUpdate& update) override {
         ++applied;
+        // As the SQLite store: a gone file's pack stays (the file may come back), a moved one's
+        // goes with it.
         for (const auto& [from, to] : update.Moved) {
             if (const auto it = notes_.find(from); it != notes_.end()) {
                 notes_[to] = it->second;
+                notes_.erase(from);
             }
         }
         for (const std::string& key : update.Gone) {
             runs_.erase(key);
-            notes_.erase(key);
         }
         for (const LibraryRun& run : update.Read) {
             runs_[run.Key] = run;

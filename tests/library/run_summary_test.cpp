@@ -8,6 +8,7 @@
 
 #include "files/run_file.h"
 #include "graph/graph_document.h"
+#include "support/temp_dir.h"
 
 namespace volt {
 namespace {
@@ -155,6 +156,31 @@ TEST(RunFileSummaryTest, ReadsAsTheRunFileReaderDoes) {
     image[1] = 'X';
     EXPECT_FALSE(SummariseRunFile(image).IsRunFile);
     EXPECT_FALSE(SummariseRunFile(std::vector<std::uint8_t>{}).IsRunFile);
+}
+
+TEST(RunFileSummaryTest, ReadsFilesOfAnySizeFromTheDisk) {
+    // A short file first, then one beyond the reader's first buffer (256 kB), then a short one
+    // again on the same thread's buffer: each as its document says.
+    const test::TempDir dir;
+    for (const std::int32_t samples : {2, 9000, 3}) {
+        GraphDocument document;
+        for (std::int32_t i = 0; i < samples; ++i) {
+            const auto cell = static_cast<std::int16_t>(380 + i % 40);
+            ASSERT_NE(AppendSampleNode(document, {1100 + i % 90,
+                                                  -2000,
+                                                  i,
+                                                  20 + i % 13,
+                                                  {cell, 390, static_cast<std::int16_t>(i % 3)}}),
+                      nullptr);
+            ++document.Header.SampleCount;
+        }
+        const auto path = dir.File("run" + std::to_string(samples) + ".CGM");
+        ASSERT_FALSE(WriteRunFile(document, path));
+        const RunFileSummary read = SummariseRunFile(path);
+        ASSERT_TRUE(read.IsRunFile) << samples;
+        ExpectSummary(read.Summary, SummariseRun(document));
+    }
+    EXPECT_FALSE(SummariseRunFile(dir.File("missing.CGM")).IsRunFile);
 }
 
 TEST(RunFileSummaryTest, CountsOnlyTheDeclaredSamples) {

@@ -8,9 +8,12 @@
 // The summary of one run: the figures a user compares runs by, computed in one pass over the
 // samples (one second apart). Field names are the ones `volttool summary` prints.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,6 +77,66 @@ class RunSummariser {
     std::int32_t maxSpread_ = 0;  // 1/100 V
     CellVoltages lastCells_{};
 };
+
+// Inline: the run library's reader calls them for every second of every run it reads.
+inline void RunSummariser::AddValues(std::int32_t voltage, std::int32_t current,
+                                     std::int32_t capacity, std::int32_t temperature) noexcept {
+    if (samples_ == 0) {
+        minVoltage_ = voltage;
+        maxVoltage_ = voltage;
+        peakTemperature_ = temperature;
+    } else {
+        minVoltage_ = std::min(minVoltage_, voltage);
+        maxVoltage_ = std::max(maxVoltage_, voltage);
+        peakTemperature_ = std::max(peakTemperature_, temperature);
+    }
+    ++samples_;
+    voltageSum_ += voltage;
+    const std::int64_t amps = std::llabs(std::int64_t{current});
+    powerSum_ += static_cast<double>(voltage) * static_cast<double>(amps);
+    peakCurrent_ = std::max(peakCurrent_, amps);
+    lastCapacity_ = capacity;
+}
+
+inline void RunSummariser::AddCells(const CellVoltages& cells) noexcept {
+    // Runs for every second of every run read, so it is written for the vectoriser: 16-bit
+    // lanes, a mask per lane instead of a branch, and the used cells, which rarely change,
+    // checked in the same pass.
+    std::int16_t lowUsed = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highUsed = std::numeric_limits<std::int16_t>::min();
+    std::int16_t highUnused = std::numeric_limits<std::int16_t>::min();
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+        const auto mask = static_cast<std::uint16_t>(usedLanes_[c]);  // 0xFFFF: used
+        const auto cell = static_cast<std::uint16_t>(cells[c]);
+        const auto ifUsed = static_cast<std::int16_t>((cell & mask) | (~mask & 0x7FFFU));
+        const auto ifUsedLow = static_cast<std::int16_t>((cell & mask) | (~mask & 0x8000U));
+        const auto ifUnused = static_cast<std::int16_t>((cell & ~mask) | (mask & 0x8000U));
+        lowUsed = std::min(lowUsed, ifUsed);
+        highUsed = std::max(highUsed, ifUsedLow);
+        highUnused = std::max(highUnused, ifUnused);
+    }
+    if (highUnused > 0) {
+        // A cell is used from this sample on: no sample before had every used cell above 0.
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (cells[c] > 0) {
+                usedCells_ |= 1U << c;
+                usedLanes_[c] = -1;
+            }
+        }
+        maxSpread_ = 0;
+        lowUsed = std::numeric_limits<std::int16_t>::max();
+        highUsed = std::numeric_limits<std::int16_t>::min();
+        for (std::size_t c = 0; c < kCellCount; ++c) {
+            if (usedLanes_[c] != 0) {
+                lowUsed = std::min(lowUsed, cells[c]);
+                highUsed = std::max(highUsed, cells[c]);
+            }
+        }
+    }
+    if (usedCells_ != 0 && lowUsed > 0) {
+        maxSpread_ = std::max(maxSpread_, std::int32_t{highUsed} - std::int32_t{lowUsed});
+    }
+}
 
 [[nodiscard]] RunSummary SummariseRun(const GraphDocument& document);
 

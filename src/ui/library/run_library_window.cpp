@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -34,6 +35,9 @@ constexpr int kMaxCompared = 12;
 constexpr int kLookAgainDelayMs = 300;  // a burst of folder changes is looked at once
 constexpr int kNoPack = -2;             // the pack filter's "No pack" entry
 constexpr QSize kStartSize(1180, 560);
+constexpr int kRowsToFit = 200;     // rows whose texts the column widths take in
+constexpr int kHeaderPadding = 28;  // px: the sort arrow and the margins
+constexpr int kCellPadding = 14;    // px
 
 // The pack editor completes from the pack names in use.
 class PackNoteDelegate final : public QStyledItemDelegate {
@@ -206,7 +210,6 @@ void RunLibraryWindow::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
         Reload();
-        table_->resizeColumnsToContents();
         ShowNotice(library_.TakeNotice());
         const QString dataFolder = QString::fromStdString(library_.DataFolder().string());
         const QString runs = QString::fromStdString((library_.DataFolder() / kRunsFolder).string());
@@ -228,7 +231,11 @@ void RunLibraryWindow::Reload() {
     for (const int row : SelectedRows()) {
         selected.insert(model_->Run(row).Key);
     }
+    const bool wasEmpty = model_->AllRuns().empty();
     model_->SetRuns(library_.Runs());
+    if (wasEmpty) {
+        FitColumns();
+    }
     if (!selected.empty()) {
         QItemSelection selection;
         for (int row = 0; row < model_->rowCount(); ++row) {
@@ -241,6 +248,26 @@ void RunLibraryWindow::Reload() {
     }
     FillPackChoices();
     UpdateCommands();
+}
+
+void RunLibraryWindow::FitColumns() {
+    // The widths of the header and of the first rows' texts: the view's own fitting looks only
+    // at the rows in sight, and there are none before the window has its size.
+    const QFontMetrics header(table_->horizontalHeader()->font());
+    const QFontMetrics cells(table_->font());
+    const int rows = std::min(model_->rowCount(), kRowsToFit);
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        int width = header.horizontalAdvance(
+                        model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                    kHeaderPadding;
+        for (int row = 0; row < rows; ++row) {
+            width = std::max(
+                width, cells.horizontalAdvance(
+                           model_->data(model_->index(row, column), Qt::DisplayRole).toString()) +
+                           kCellPadding);
+        }
+        table_->setColumnWidth(column, width);
+    }
 }
 
 void RunLibraryWindow::FillPackChoices() {
@@ -399,7 +426,7 @@ void RunLibraryWindow::ShowNotice(const QString& text) {
 }
 
 QString RunLibraryWindow::Notice() const {
-    return notice_->isVisible() || !notice_->text().isEmpty() ? notice_->text() : QString();
+    return notice_->text();
 }
 
 void RunLibraryWindow::IndexProgress(int done, int total) {

@@ -58,6 +58,7 @@ class RunLibraryWindow final : public QWidget {
   private:
     void BuildLayout();
     void Reload();
+    void FitColumns();
     void ApplyFilter();
     void FillPackChoices();
     void UpdateCommands();
