@@ -605,10 +605,15 @@ class MainWindowTest : public QObject {
 
     // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
     void theOutlineLosesItsHighlightAtTheNextRepaintWithRunOff() {
+        ColorScheme scheme;
+        scheme.Set(kGuageBackground, {10, 20, 30});
+        scheme.Set(kSelectChannel, {200, 100, 0});
+        QVERIFY(!SaveUserColors(scheme, dir_->File("UserColor.dat")).has_value());
         auto window = Start();
         QWidget& canvas = *window->findChild<QWidget*>(QStringLiteral("SCanvas"));
         const QColor highlight = ToQColor(window->Colors().Get(kSelectChannel));
         const QColor frame = ToQColor(window->Colors().Get(kGuageBackground));
+        QVERIFY(highlight != frame);
         QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), highlight);
         window->Tracker().RunBtnMouseDown(MouseButton::Left, true);
         window->Tracker().RunBtnMouseUp(MouseButton::Left);
