@@ -88,23 +88,13 @@ void RunEnvelope::Spans(const PlotFrame& frame, const AxisMapping& mapping, Colo
     if (positions_.empty()) {
         const std::size_t count = std::min(
             values_.size(), static_cast<std::size_t>(std::max<std::int64_t>(frame.Span, 0)) + 1);
-        // Against time the first sample of column c + 1 is ceil((2c + 1) Span / 2 Width)
-        // (FirstIndexOfColumn): stepped from column to column as a quotient and remainder.
-        const std::int64_t divisor = 2 * static_cast<std::int64_t>(std::max(width, 1));
-        const std::int64_t stepWhole = 2 * frame.Span / divisor;
-        const std::int64_t stepRest = 2 * frame.Span % divisor;
-        std::int64_t next = (frame.Span + divisor - 1) / divisor;
-        std::int64_t rest = (frame.Span + divisor - 1) % divisor;
+        // Against time the first sample of each column comes from FirstIndexOfColumn, stepped.
+        ColumnStepper stepper(frame.Span, width);
         std::size_t from = 0;
         for (int column = 0; column <= width && from < count; ++column) {
+            const std::int64_t first = stepper.Next();
             const std::size_t to =
-                column == width ? count : std::min(count, static_cast<std::size_t>(next));
-            next += stepWhole;
-            rest += stepRest;
-            if (rest >= divisor) {
-                rest -= divisor;
-                ++next;
-            }
+                column == width ? count : std::min(count, static_cast<std::size_t>(first));
             if (to > from) {
                 out.push_back(Span(from, to, column, mapping, color));
                 from = to;

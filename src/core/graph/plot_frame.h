@@ -60,4 +60,36 @@ struct PlotFrame {
 // The frame for the model's chart: the horizontal axis spans the longest visible series.
 [[nodiscard]] PlotFrame ChartFrame(Size chart, const GraphModel& model);
 
+// The first point index of each pixel column in turn, from column 1 on: FirstIndexOfColumn(c)
+// is ceil((2c - 1) Span / 2 Width), stepped from column to column as a quotient and remainder
+// so that a walk over every column divides nothing.
+class ColumnStepper {
+  public:
+    ColumnStepper(std::int64_t span, int width) noexcept
+        : divisor_(2 * static_cast<std::int64_t>(width > 1 ? width : 1)),
+          stepWhole_(2 * span / divisor_),
+          stepRest_(2 * span % divisor_),
+          next_((span + divisor_ - 1) / divisor_),
+          rest_((span + divisor_ - 1) % divisor_) {}
+
+    // The first index of the next column.
+    [[nodiscard]] std::int64_t Next() noexcept {
+        const std::int64_t first = next_;
+        next_ += stepWhole_;
+        rest_ += stepRest_;
+        if (rest_ >= divisor_) {
+            rest_ -= divisor_;
+            ++next_;
+        }
+        return first;
+    }
+
+  private:
+    std::int64_t divisor_;
+    std::int64_t stepWhole_;
+    std::int64_t stepRest_;
+    std::int64_t next_;
+    std::int64_t rest_;
+};
+
 }  // namespace volt

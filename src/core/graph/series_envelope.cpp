@@ -97,24 +97,14 @@ void SeriesEnvelope::Spans(std::span<const ChartPoint> points, const PlotFrame& 
     const std::size_t count =
         std::min({points.size(), covered_, static_cast<std::size_t>(frame.Span) + 1});
     const int width = frame.Plot.Width;
-    // The first point of column c + 1 is ceil((2c + 1) Span / 2 Width) (FirstIndexOfColumn):
-    // stepped from column to column as a quotient and remainder, without dividing each time.
-    const std::int64_t divisor = 2 * static_cast<std::int64_t>(std::max(width, 1));
-    const std::int64_t stepWhole = 2 * frame.Span / divisor;
-    const std::int64_t stepRest = 2 * frame.Span % divisor;
-    std::int64_t next = (frame.Span + divisor - 1) / divisor;
-    std::int64_t rest = (frame.Span + divisor - 1) % divisor;
+    // The first point of each column comes from FirstIndexOfColumn, stepped without dividing.
+    ColumnStepper stepper(frame.Span, width);
     auto nextBreak = colorBreaks_.begin();
     std::size_t from = 0;
     for (int column = 0; column <= width && from < count; ++column) {
+        const std::int64_t first = stepper.Next();
         const std::size_t end =
-            column == width ? count : std::min(count, static_cast<std::size_t>(next));
-        next += stepWhole;
-        rest += stepRest;
-        if (rest >= divisor) {
-            rest -= divisor;
-            ++next;
-        }
+            column == width ? count : std::min(count, static_cast<std::size_t>(first));
         while (from < end) {
             while (nextBreak != colorBreaks_.end() && *nextBreak <= from) {
                 ++nextBreak;
