@@ -19,6 +19,7 @@
 
 #include "chart_bench_run.h"
 #include "graph/sample_recording.h"
+#include "paint_timing.h"
 #include "ui/graph/chart_widget.h"
 
 namespace volt::bench {
@@ -43,29 +44,6 @@ void Render(ChartWidget& chart, QImage& image) {
 
 QImage NewImage(QSize size) {
     return {size, QImage::Format_ARGB32_Premultiplied};
-}
-
-double Milliseconds(const QElapsedTimer& clock) {
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// Times each painting of the loop and reports the median.
-template <typename Paint>
-void TimePaintings(benchmark::State& state, Paint&& paint) {
-    std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        paint();
-        times.push_back(Milliseconds(clock));
-    }
-    state.counters["median_ms"] = Median(times);
 }
 
 void BM_ChartPaint(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 #include "compare/compare_chart.h"
 #include "compare_bench_runs.h"
+#include "paint_timing.h"
 #include "ui/compare/compare_chart_widget.h"
 
 namespace volt::bench {
@@ -34,24 +35,6 @@ CompareView ViewOf(const benchmark::State& state) {
 void Render(CompareChartWidget& widget, QImage& image) {
     QPainter painter(&image);
     widget.Render(painter, image.size());
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-template <typename Paint>
-void TimePaintings(benchmark::State& state, Paint&& paint) {
-    std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        paint();
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
-    state.counters["median_ms"] = Median(times);
 }
 
 void BM_CompareRepaint(benchmark::State& state) {

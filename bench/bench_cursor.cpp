@@ -32,6 +32,7 @@
 #include "files/run_file.h"
 #include "graph/plot_frame.h"
 #include "graph/scale_painting.h"
+#include "paint_timing.h"
 #include "support/paint_counter.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
@@ -46,10 +47,6 @@ constexpr int kMoves = 1000;
 ChargeRun& FullRun() {
     static ChargeRun run(kMaxSampleTime);
     return run;
-}
-
-double Milliseconds(const QElapsedTimer& clock) {
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 // A folder of the benchmark's own, removed at the end.
