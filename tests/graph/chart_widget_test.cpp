@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPicture>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "ui/common/qt_color.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/painter_canvas.h"
+#include "ui/graph/text_stamps.h"
 
 using volt::ChartWidget;
 using volt::Color;
@@ -341,6 +344,72 @@ class ChartWidgetTest : public QObject {
             }
             QCOMPARE(viaCanvas, viaQPainter);
         }
+    }
+
+    // Texts are blended in from stamps rendered once; they must show what drawing them sets,
+    // in each font and colour (the same text in two colours is two stamps), also shifted.
+    void stampedTextsSetThePixelsDrawnTextsSet() {
+        struct Case {
+            volt::Font Font;
+            QColor Ground;
+            QPoint Shift;
+        };
+        const std::vector<Case> cases = {
+            {{8, volt::FontUnit::Point, false, Color{0, 0, 0}}, QColor(255, 255, 255), {0, 0}},
+            {{16, volt::FontUnit::Pixel, true, Color{0, 0, 0}}, QColor(255, 255, 255), {3, 2}},
+            {{8, volt::FontUnit::Point, false, Color{200, 30, 30}}, QColor(30, 40, 90), {0, 0}},
+            {{8, volt::FontUnit::Point, false, Color{30, 30, 200}}, QColor(230, 240, 200), {1, 0}},
+        };
+        for (const Case& c : cases) {
+            const auto draw = [&](bool stamped) {
+                QImage image(160, 40, QImage::Format_RGB32);
+                image.fill(c.Ground);
+                QPainter painter(&image);
+                painter.translate(c.Shift);
+                volt::PainterCanvas canvas(painter);
+                canvas.SetFont(c.Font);
+                if (stamped) {
+                    canvas.Text({4, 6}, "12.5 V\xB0");
+                } else {
+                    painter.setPen(volt::ToQColor(c.Font.Color));
+                    painter.drawText(QPoint(4, 6 + painter.fontMetrics().ascent()),
+                                     QStringLiteral("12.5 V\u00B0"));
+                }
+                return image;
+            };
+            const QImage stamped = draw(true);
+            const QImage drawn = draw(false);
+            int inked = 0;
+            int worst = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor a = stamped.pixelColor(x, y);
+                    const QColor b = drawn.pixelColor(x, y);
+                    inked += b == c.Ground ? 0 : 1;
+                    worst =
+                        std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+                }
+            }
+            QVERIFY(inked > 20);
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(worst)));
+        }
+    }
+
+    // A printer, a PDF or a scaled painter gets text, not a bitmap of it.
+    void onlyAWholePixelRasterPaintingTakesStamps() {
+        QImage image(80, 30, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QVERIFY(volt::DrawTextStamp(painter, {2, 2}, "12", Qt::black));
+        painter.scale(2, 2);
+        QVERIFY(!volt::DrawTextStamp(painter, {2, 2}, "12", Qt::black));
+        painter.resetTransform();
+        painter.translate(0.5, 0);
+        QVERIFY(!volt::DrawTextStamp(painter, {2, 2}, "12", Qt::black));
+        painter.end();
+        QPicture picture;
+        QPainter recording(&picture);
+        QVERIFY(!volt::DrawTextStamp(recording, {2, 2}, "12", Qt::black));
     }
 
     void pointSizesFollowTheDevicesResolution() {

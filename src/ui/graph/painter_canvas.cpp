@@ -13,6 +13,7 @@
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/image_lines.h"
+#include "ui/graph/text_stamps.h"
 
 namespace volt {
 
@@ -158,6 +159,9 @@ void PainterCanvas::Polygon(std::span<const Point> points) {
 }
 
 void PainterCanvas::Text(Point topLeft, std::string_view cp1252) {
+    if (DrawTextStamp(painter_, QPoint(topLeft.X, topLeft.Y), cp1252, fontColor_)) {
+        return;
+    }
     // QPainter writes text with its pen, placed by the baseline.
     const QPen pen = painter_.pen();
     painter_.setPen(fontColor_);

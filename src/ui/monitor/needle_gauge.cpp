@@ -159,25 +159,43 @@ QSize NeedleGauge::sizeHint() const {
 }
 
 void NeedleGauge::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    painter.fillRect(rect(), face_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const DialGeometry dial = DialGeometryOf(look_.Dial);
     // The whole frame fits, centred, at one scale for both axes so the dial stays round.
     const double scale = std::min(width() / dial.FrameWidth, height() / dial.FrameHeight);
-    painter.translate((width() - dial.FrameWidth * scale) / 2,
-                      (height() - dial.FrameHeight * scale) / 2);
-    painter.scale(scale, scale);
-
-    const double lower = DialFraction(look_.LowerIndicator, look_.Scale);
-    const double upper = DialFraction(look_.UpperIndicator, look_.Scale);
-    PaintBand(painter, dial, 0, lower, ToQColor(look_.MinimumColor));
-    PaintBand(painter, dial, lower, upper, ToQColor(look_.MiddleColor));
-    PaintBand(painter, dial, upper, 1, ToQColor(look_.MaximumColor));
-    PaintTicks(painter, dial, look_, ink_);
-    PaintNumbers(painter, dial, look_, ink_);
-    PaintCaption(painter, dial, look_, ink_);
+    const auto placeDial = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate((width() - dial.FrameWidth * scale) / 2,
+                          (height() - dial.FrameHeight * scale) / 2);
+        painter.scale(scale, scale);
+    };
+    // The needle moves with every reading while the rest of the face stays: the face is painted
+    // once into a picture of its own and copied under the needle.
+    GaugeLook faceLook = look_;
+    faceLook.Needle = 0;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (facePicture_.size() != pixels || facePicture_.devicePixelRatio() != ratio ||
+        faceLook != faceLook_ || pictureFace_ != face_) {
+        facePicture_ = QImage(pixels, QImage::Format_RGB32);
+        facePicture_.setDevicePixelRatio(ratio);
+        QPainter painter(&facePicture_);
+        painter.fillRect(rect(), face_);
+        placeDial(painter);
+        const double lower = DialFraction(look_.LowerIndicator, look_.Scale);
+        const double upper = DialFraction(look_.UpperIndicator, look_.Scale);
+        PaintBand(painter, dial, 0, lower, ToQColor(look_.MinimumColor));
+        PaintBand(painter, dial, lower, upper, ToQColor(look_.MiddleColor));
+        PaintBand(painter, dial, upper, 1, ToQColor(look_.MaximumColor));
+        PaintTicks(painter, dial, look_, ink_);
+        PaintNumbers(painter, dial, look_, ink_);
+        PaintCaption(painter, dial, look_, ink_);
+        faceLook_ = std::move(faceLook);
+        pictureFace_ = face_;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, facePicture_);
+    placeDial(painter);
     PaintNeedle(painter, dial, look_, ink_);
 }
 

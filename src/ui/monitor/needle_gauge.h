@@ -1,9 +1,10 @@
 #pragma once
 // A needle gauge of the readout panel (ggVoltage, ggTime, ...). It paints the GaugeLook it is
 // given on its face colour, in the dial's logical frame scaled to the widget, so it stays sharp
-// at any size and device pixel ratio.
+// at any size and device pixel ratio. Only the needle is painted anew when the reading moves.
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include "monitor/gauge_look.h"
@@ -32,6 +33,9 @@ class NeedleGauge final : public QWidget {
     GaugeLook look_;
     QColor face_{0xC0, 0xC0, 0xC0};
     QColor ink_{Qt::black};
+    QImage facePicture_;  // all but the needle, at the widget's size in device pixels
+    GaugeLook faceLook_;  // what facePicture_ shows, with the needle at 0
+    QColor pictureFace_;  // the face colour facePicture_ shows
 };
 
 }  // namespace volt
