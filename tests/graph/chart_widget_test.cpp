@@ -148,6 +148,47 @@ class ChartWidgetTest : public QObject {
         QCOMPARE(image.pixelColor(200, chart_->PlotRect().top()), QColor(0, 0, 0));
     }
 
+    // The backdrop's pixels are kept from painting to painting while it draws the same: the
+    // screen shows what Render paints, new points included, and a changed scale or background
+    // at once.
+    void theBackdropIsKeptWhileItDrawsTheSame() {
+        QColor scale(200, 0, 200);
+        chart_->SetBackdrop([&](volt::Canvas& canvas, const volt::PlotFrame& frame) {
+            canvas.SetPen({volt::FromQColor(scale)});
+            canvas.Line({frame.Plot.Left - 10, frame.Plot.Top}, {frame.Plot.Left - 10, 200});
+            canvas.SetFont({8, volt::FontUnit::Point, false, volt::FromQColor(scale)});
+            canvas.Text({frame.Plot.Left - 60, 100}, "12.5");
+        });
+        const auto sameAsRender = [&] {
+            const QImage grabbed =
+                chart_->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage rendered(chart_->size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&rendered);
+            chart_->Render(painter, rendered.size());
+            return grabbed == rendered;
+        };
+        QVERIFY(sameAsRender());
+        const std::uint64_t backdrops = chart_->BackdropPaintings();
+        const std::uint64_t pictures = chart_->PicturePaintings();
+        for (int tick = 0; tick < 3; ++tick) {
+            model_->Series(SeriesKind::Voltage).Append(kVoltageAxis + 100, kVoltage);
+            model_->Series(SeriesKind::Capacity).Append(600, kArea);
+            QVERIFY(sameAsRender());
+        }
+        QCOMPARE(chart_->BackdropPaintings(), backdrops);
+        QCOMPARE(chart_->PicturePaintings(), pictures + 3);
+
+        const QPoint onScale(chart_->PlotRect().left() - 10, 150);
+        QCOMPARE(chart_->grab().toImage().pixelColor(onScale), scale);
+        scale = QColor(0, 120, 0);
+        QCOMPARE(chart_->grab().toImage().pixelColor(onScale), scale);
+        const volt::Color ground{250, 250, 200};
+        chart_->SetBackground(ground);
+        QCOMPARE(chart_->grab().toImage().pixelColor(3, 3), volt::ToQColor(ground));
+        QCOMPARE(chart_->BackdropPaintings(), backdrops + 2);
+        QVERIFY(sameAsRender());
+    }
+
     void aPartOfTheWidgetShowsTheChartAsItIsNowAndAnOverlayAloneReusesThePicture() {
         QCOMPARE(chart_->grab().toImage().pixelColor(3, 3), volt::ToQColor(kBackground));
         const QRect corner(0, 0, 20, 20);

@@ -243,12 +243,21 @@ void PaintChartAxes(Canvas& canvas, const PlotFrame& frame) {
     canvas.Line({plot.Left, plot.Bottom()}, {plot.Right(), plot.Bottom()});
 }
 
-void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
-                const ChartLook& look, ChartSeriesCache& cache) {
+void PaintChartBackdrop(Canvas& canvas, const PlotFrame& frame, const ChartLook& look) {
     PaintChartBackground(canvas, frame, look.Background);
     PaintChartTitle(canvas, frame, look.Title);
+}
+
+void PaintChartPlot(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
+                    const ChartLook& look, ChartSeriesCache& cache) {
     PaintChartSeries(canvas, frame, model, look.Series, cache);
     PaintChartAxes(canvas, frame);
+}
+
+void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
+                const ChartLook& look, ChartSeriesCache& cache) {
+    PaintChartBackdrop(canvas, frame, look);
+    PaintChartPlot(canvas, frame, model, look, cache);
 }
 
 }  // namespace volt

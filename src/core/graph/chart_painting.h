@@ -68,8 +68,12 @@ void PaintChartAxes(Canvas& canvas, const PlotFrame& frame);
 void PaintSpanLines(Canvas& canvas, const PlotFrame& frame, std::span<const ColumnSpan> spans,
                     std::vector<Point>& path);
 
-// Every layer above, in order.
+// Every layer above, in order: the backdrop (background and title), then the plot (series and
+// axes), which draws only inside the plot's edges, where the backdrop is bare background.
 void PaintChart(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
                 const ChartLook& look, ChartSeriesCache& cache);
+void PaintChartBackdrop(Canvas& canvas, const PlotFrame& frame, const ChartLook& look);
+void PaintChartPlot(Canvas& canvas, const PlotFrame& frame, const GraphModel& model,
+                    const ChartLook& look, ChartSeriesCache& cache);
 
 }  // namespace volt

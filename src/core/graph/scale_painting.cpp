@@ -170,6 +170,14 @@ void PaintTimeLabels(Canvas& canvas, const PlotFrame& frame) {
     }
 }
 
+void PaintPlotEdges(Canvas& canvas, const PlotFrame& frame) {
+    const Rect& plot = frame.Plot;
+    // The left and bottom edges are the chart's own axis lines.
+    canvas.SetPen({kPlotEdgeColor});
+    canvas.Line({plot.Left, plot.Top}, {plot.Right(), plot.Top});
+    canvas.Line({plot.Right(), plot.Top}, {plot.Right(), plot.Bottom()});
+}
+
 }  // namespace
 
 ScaleColors ScaleColorsOf(const ColorScheme& colors) noexcept {
@@ -177,13 +185,8 @@ ScaleColors ScaleColorsOf(const ColorScheme& colors) noexcept {
             colors.Get(kTemperatureColor)};
 }
 
-void PaintScales(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header,
-                 const ScaleColors& colors, char decimalSeparator) {
-    const Rect& plot = frame.Plot;
-    // The left and bottom edges are the chart's own axis lines.
-    canvas.SetPen({kPlotEdgeColor});
-    canvas.Line({plot.Left, plot.Top}, {plot.Right(), plot.Top});
-    canvas.Line({plot.Right(), plot.Top}, {plot.Right(), plot.Bottom()});
+void PaintScaleBackdrop(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header,
+                        const ScaleColors& colors, char decimalSeparator) {
     if (!frame.SeriesShown) {
         return;
     }
@@ -192,7 +195,22 @@ void PaintScales(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header
             PaintScale(canvas, frame, scale, header, ColorOf(scale.What, colors), decimalSeparator);
         }
     }
-    PaintTimeLabels(canvas, frame);
+}
+
+void PaintPlotEdgesAndTime(Canvas& canvas, const PlotFrame& frame) {
+    PaintPlotEdges(canvas, frame);
+    if (frame.SeriesShown) {
+        PaintTimeLabels(canvas, frame);
+    }
+}
+
+void PaintScales(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header,
+                 const ScaleColors& colors, char decimalSeparator) {
+    PaintPlotEdges(canvas, frame);
+    PaintScaleBackdrop(canvas, frame, header, colors, decimalSeparator);
+    if (frame.SeriesShown) {
+        PaintTimeLabels(canvas, frame);
+    }
 }
 
 }  // namespace volt

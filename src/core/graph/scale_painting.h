@@ -46,5 +46,12 @@ inline constexpr std::int32_t kAmpereHourFrom = 10000;  // mAh at the top row: "
 // The whole of ctAfterDraw but the cross-hair. decimalSeparator is the user's.
 void PaintScales(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header,
                  const ScaleColors& colors, char decimalSeparator);
+// Its two parts, which share no pixel, so that either may be painted first. The scales left and
+// right of the plot, drawn wholly outside it, change only with the chart's size, the header's
+// ranges and the colours:
+void PaintScaleBackdrop(Canvas& canvas, const PlotFrame& frame, const CgmHeader& header,
+                        const ScaleColors& colors, char decimalSeparator);
+// The plot's top and right edges and the time labels under it, which follow the run's length.
+void PaintPlotEdgesAndTime(Canvas& canvas, const PlotFrame& frame);
 
 }  // namespace volt

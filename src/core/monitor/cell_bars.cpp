@@ -48,7 +48,9 @@ int FullChargeVoltage(std::uint8_t batteryType) noexcept {
     }
 }
 
-std::array<Color, kCellBarSteps> StepColors(int secondLevel) noexcept {
+namespace {
+
+std::array<Color, kCellBarSteps> ComputeStepColors(int secondLevel) noexcept {
     // A step belongs to the zone its lower edge lies in.
     const auto firstStepFrom = [](int percent) {
         return std::clamp((percent + kPercentPerStep - 1) / kPercentPerStep, 0, kCellBarSteps);
@@ -60,6 +62,25 @@ std::array<Color, kCellBarSteps> StepColors(int secondLevel) noexcept {
     Gradient(steps, middle, high, kCellBottom, kCellTop);
     Gradient(steps, high, kCellBarSteps, kCellHighBottom, kCellHighTop);
     return steps;
+}
+
+}  // namespace
+
+std::array<Color, kCellBarSteps> StepColors(int secondLevel) noexcept {
+    // Twelve bars take their colours with every frame: the levels of a whole range are worked
+    // out once.
+    constexpr int kTabled = 100;
+    static const auto table = [] {
+        std::array<std::array<Color, kCellBarSteps>, kTabled + 1> levels{};
+        for (int level = 0; level <= kTabled; ++level) {
+            levels[static_cast<std::size_t>(level)] = ComputeStepColors(level);
+        }
+        return levels;
+    }();
+    if (secondLevel < 0 || secondLevel > kTabled) {
+        return ComputeStepColors(secondLevel);
+    }
+    return table[static_cast<std::size_t>(secondLevel)];
 }
 
 CellBarLook CellBarLookOf(std::int16_t position, int secondLevel, std::string_view separator) {

@@ -8,6 +8,10 @@
 namespace volt {
 
 inline void SetBackgroundColor(QWidget& widget, const QColor& color) {
+    // Readouts set their colours with every frame; an unchanged one costs no new palette.
+    if (widget.autoFillBackground() && widget.palette().color(QPalette::Window) == color) {
+        return;
+    }
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, color);
     widget.setPalette(palette);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
 
 #include "graph/graph_model.h"
 #include "ui/common/qt_text.h"
@@ -32,6 +33,8 @@ void ChartWidget::SetUnseenMs(int ms) {
 void ChartWidget::ReleasePicture() {
     unseen_.stop();
     picture_ = QImage();
+    backdrop_ = QImage();
+    backdropDrawing_.Clear();
     pictureStale_ = true;
     // The painting's scratch lists grow with the plot's width; the envelopes stay.
     cache_.Spans = {};
@@ -56,6 +59,11 @@ void ChartWidget::SetSeriesColor(SeriesKind kind, Color color) {
 
 void ChartWidget::SetAfterDraw(AfterDraw afterDraw) {
     afterDraw_ = std::move(afterDraw);
+    RequestUpdate();
+}
+
+void ChartWidget::SetBackdrop(Backdrop backdrop) {
+    backdropLayer_ = std::move(backdrop);
     RequestUpdate();
 }
 
@@ -103,6 +111,9 @@ void ChartWidget::UpdateOverlay(const QRegion& area) {
 void ChartWidget::Paint(Canvas& canvas, Size size) {
     const PlotFrame frame = ChartFrame(size, model_);
     PaintChart(canvas, frame, model_, look_, cache_);
+    if (backdropLayer_) {
+        backdropLayer_(canvas, frame);
+    }
     if (afterDraw_) {
         afterDraw_(canvas, frame);
     }
@@ -121,15 +132,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
     const bool whole = (QRegion(rect()) - event->region()).isEmpty();
     if (whole || pictureStale_ || picture_.size() != pixels ||
         picture_.devicePixelRatio() != ratio) {
-        if (picture_.size() != pixels) {
-            picture_ = QImage(pixels, QImage::Format_RGB32);
-        }
-        // At another ratio QPainter scales the chart's pixels for the screen.
-        picture_.setDevicePixelRatio(ratio);
-        {
-            QPainter picturePainter(&picture_);
-            Render(picturePainter, size());
-        }
+        PaintPicture(pixels, ratio);
         pictureStale_ = false;
         sincePicture_.start();
         ++paintings_;
@@ -147,6 +150,46 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
         overlay_(canvas, Frame());
     }
     unseen_.start();
+}
+
+void ChartWidget::UpdateBackdrop(const PlotFrame& frame, QSize pixels, qreal ratio) {
+    if (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != ratio) {
+        backdrop_ = QImage(pixels, QImage::Format_RGB32);
+        backdrop_.setDevicePixelRatio(ratio);
+        backdropDrawing_.Clear();
+    }
+    QPainter painter(&backdrop_);
+    PainterCanvas canvas(painter);
+    DrawingList drawing(canvas);
+    PaintChartBackdrop(drawing, frame, look_);
+    if (backdropLayer_) {
+        backdropLayer_(drawing, frame);
+    }
+    if (drawing.SameDrawing(backdropDrawing_)) {
+        return;
+    }
+    drawing.Replay(canvas);
+    backdropDrawing_ = std::move(drawing);
+    ++backdropPaintings_;
+}
+
+void ChartWidget::PaintPicture(QSize pixels, qreal ratio) {
+    // The picture is painted in the widget's own pixels; at another ratio QPainter scales them
+    // for the screen.
+    const PlotFrame frame = Frame();
+    UpdateBackdrop(frame, pixels, ratio);
+    if (picture_.size() != pixels || picture_.format() != backdrop_.format()) {
+        picture_ = QImage(pixels, backdrop_.format());
+    }
+    picture_.setDevicePixelRatio(ratio);
+    std::memcpy(picture_.bits(), backdrop_.constBits(),
+                static_cast<std::size_t>(backdrop_.sizeInBytes()));
+    QPainter painter(&picture_);
+    PainterCanvas canvas(painter);
+    PaintChartPlot(canvas, frame, model_, look_, cache_);
+    if (afterDraw_) {
+        afterDraw_(canvas, frame);
+    }
 }
 
 void ChartWidget::hideEvent(QHideEvent* event) {

@@ -32,6 +32,7 @@
 
 #include "common/canvas.h"
 #include "common/color.h"
+#include "common/drawing_list.h"
 #include "graph/chart_painting.h"
 #include "graph/plot_frame.h"
 
@@ -54,6 +55,10 @@ class ChartWidget : public QWidget {
 
     // Layers painted on top of the chart (the painted scales), on every painting.
     using AfterDraw = std::function<void(Canvas&, const PlotFrame&)>;
+    // A layer drawn wholly outside the plot's edges that changes only now and then (the scales
+    // beside the plot): painted with the chart's background and title, before the plot, and on
+    // the screen kept as pixels while it draws the same as at the last painting.
+    using Backdrop = std::function<void(Canvas&, const PlotFrame&)>;
     // Painted on the widget above the chart's picture on every painting of the widget, also of
     // part of it, and never into Render: the cross-hair.
     using Overlay = std::function<void(Canvas&, const PlotFrame&)>;
@@ -72,6 +77,7 @@ class ChartWidget : public QWidget {
         return look_.Series[SeriesIndex(kind)];
     }
     void SetAfterDraw(AfterDraw afterDraw);
+    void SetBackdrop(Backdrop backdrop);
     void SetOverlay(Overlay overlay);
     void SetPictureRepainted(PictureRepainted repainted);
 
@@ -100,8 +106,12 @@ class ChartWidget : public QWidget {
     [[nodiscard]] std::optional<QPoint> Pointer() const noexcept { return pointer_; }
     // Paintings of the chart's picture for the screen so far; copies of it do not count.
     [[nodiscard]] std::uint64_t PicturePaintings() const noexcept { return paintings_; }
-    // The bytes the picture holds now: none while it is freed.
-    [[nodiscard]] qsizetype PictureBytes() const noexcept { return picture_.sizeInBytes(); }
+    // The bytes the picture and its backdrop hold now: none while they are freed.
+    [[nodiscard]] qsizetype PictureBytes() const noexcept {
+        return picture_.sizeInBytes() + backdrop_.sizeInBytes();
+    }
+    // Paintings of the backdrop's pixels so far: it is kept while it draws the same.
+    [[nodiscard]] std::uint64_t BackdropPaintings() const noexcept { return backdropPaintings_; }
     // How long a chart without a painting keeps its picture (kUnseenMs unless told otherwise).
     void SetUnseenMs(int ms);
 
@@ -127,12 +137,21 @@ class ChartWidget : public QWidget {
 
   private:
     void ReleasePicture();
+    // Paints the chart for the screen into picture_: the backdrop's pixels, then the plot and
+    // the layers after it.
+    void PaintPicture(QSize pixels, qreal ratio);
+    // Brings backdrop_ up to date with what the backdrop draws now.
+    void UpdateBackdrop(const PlotFrame& frame, QSize pixels, qreal ratio);
 
     const GraphModel& model_;
     QString title_;
     ChartLook look_;
     ChartSeriesCache cache_;
     AfterDraw afterDraw_;
+    Backdrop backdropLayer_;
+    QImage backdrop_;              // background, title and backdrop layer, as last painted
+    DrawingList backdropDrawing_;  // what backdrop_ shows
+    std::uint64_t backdropPaintings_ = 0;
     Overlay overlay_;
     PictureRepainted repainted_;
     QTimer frameTimer_;

@@ -35,10 +35,13 @@ const QString kEmptyCellHint = QStringLiteral("0.00");
 }  // namespace
 
 void TTMDIForm::ConnectChart() {
-    ct->SetAfterDraw([this](Canvas& canvas, const PlotFrame& frame) {
-        PaintScales(canvas, frame, model_.Document().Header, ScaleColorsOf(colors_),
-                    LocaleDecimalSeparator());
+    // The scales beside the plot change only with the settings; the time labels every second.
+    ct->SetBackdrop([this](Canvas& canvas, const PlotFrame& frame) {
+        PaintScaleBackdrop(canvas, frame, model_.Document().Header, ScaleColorsOf(colors_),
+                           LocaleDecimalSeparator());
     });
+    ct->SetAfterDraw(
+        [](Canvas& canvas, const PlotFrame& frame) { PaintPlotEdgesAndTime(canvas, frame); });
     // The cross-hair is drawn above the chart's picture, so moving it only copies the picture.
     ct->SetOverlay([this](Canvas& canvas, const PlotFrame& frame) {
         const GraphDocument& d = model_.Document();
