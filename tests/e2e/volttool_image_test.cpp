@@ -165,6 +165,7 @@ TEST_F(VolttoolImage, PaintsWhatTheGraphWindowPaints) {
 
 // The installed tool in /usr/bin finds the colours the monitor uses: the user's own file when
 // there is one, else the package's shared copy; with neither it fails and says where it looked.
+// Its painting half in /usr/libexec/voltaris looks where volttool would.
 TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     const char* bin = std::getenv("VOLT_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -174,6 +175,11 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     std::filesystem::create_directories(tool.parent_path());
     std::filesystem::create_directories(shared);
     std::filesystem::copy_file(std::filesystem::path(bin) / "volttool", tool);
+    // The painting half lies where the package puts it, as in the build tree.
+    const std::filesystem::path picture = dir.File("root/usr/libexec/voltaris/volttool-picture");
+    std::filesystem::create_directories(picture.parent_path());
+    std::filesystem::copy_file(
+        std::filesystem::path(bin) / ".." / "libexec" / "voltaris" / "volttool-picture", picture);
     const auto saveColours = [this](const std::filesystem::path& path, Color background) {
         ColorScheme colors;
         ASSERT_TRUE(LoadUserColors(colors, dir.File("UserColor.dat")));

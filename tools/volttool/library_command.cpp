@@ -18,6 +18,7 @@
 #include "library/run_rows.h"
 #include "monitor/application_directory.h"
 #include "monitor/frame_decoder.h"
+#include "program_folder.h"
 #include "store/sqlite_library_store.h"
 
 namespace volt::tool {
@@ -65,8 +66,7 @@ std::optional<std::string> Variable(const char* name) {
 
 // The folder Voltdesk beside this program would use.
 fs::path DefaultApplicationDirectory() {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const fs::path program = ThisProgramFolder();
     const std::optional<std::string> dataHome = Variable("XDG_DATA_HOME");
     const std::optional<std::string> home = Variable("HOME");
     return SettleApplicationDirectory(program, access(program.c_str(), W_OK) == 0, dataHome, home);
