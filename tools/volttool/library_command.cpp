@@ -118,13 +118,16 @@ int RunLibraryCommand(std::span<const std::string_view> args, std::istream& /*in
         err << "volttool library: the damaged run library was set aside as "
             << report.SetAside->string() << " and is built again\n";
     }
-    const IndexResult result = UpdateLibraryIndex(*store, data);
+    std::vector<LibraryRun> runs = store->Runs();
+    const IndexResult result = UpdateLibraryIndexAgainst(*store, data, runs);
     if (result.Error) {
         err << "volttool library: " << *result.Error << '\n';
         return kExitFailed;
     }
+    if (result.Stored) {
+        runs = store->Runs();
+    }
     const BatteryTypeNames names = NamesOf(directory);
-    const std::vector<LibraryRun> runs = store->Runs();
     std::string text;
     for (const std::size_t row : SelectRows(runs, {}, LibraryColumn::Start, true)) {
         WriteRunLine(text, LibraryFilePath(data, runs[row].Key), runs[row], names);
