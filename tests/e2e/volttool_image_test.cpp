@@ -219,6 +219,26 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
               1);
 }
 
+// volttool itself loads no Qt; without its painting half it says what it could not start.
+TEST_F(VolttoolImage, WithoutItsPaintingHalfItSaysSo) {
+    const char* bin = std::getenv("VOLT_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path tool = dir.File("alone/bin/volttool");
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(bin) / "volttool", tool);
+    const test::ProgramRun run = test::RunBuiltProgram(
+        dir, tool.string(),
+        "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("alone.png")));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("volttool image: cannot start " +
+                           (std::filesystem::canonical(dir.File("alone")) / "libexec" / "voltaris" /
+                            "volttool-picture")
+                               .string()),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("alone.png")));
+}
+
 TEST_F(VolttoolImage, FailuresWriteNothing) {
     test::WriteFile(dir.File("other.CGM"), "not a run file at all");
     const struct {
