@@ -1,5 +1,6 @@
 // Run file and CSV export of a full run (28800 samples, eight hours at one per second): reading
-// and writing the file, in memory and on disk, and assembling and saving the export.
+// and writing the file, in memory and on disk, summarising it as the run library does, and
+// assembling and saving the export.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "files/csv_export.h"
 #include "files/run_file.h"
 #include "graph/graph_document.h"
+#include "library/run_summary.h"
 
 namespace volt {
 namespace {
@@ -56,6 +58,17 @@ void BM_ReadRunFileBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadRunFileBytes)->Unit(benchmark::kMillisecond);
+
+// The run library's reading of a file in memory: header and summary, no document.
+void BM_SummariseRunFileBytes(benchmark::State& state) {
+    const std::vector<std::uint8_t> image = BuildRunFileImage(*FullRun());
+    for (auto _ : state) {
+        RunFileSummary read = SummariseRunFile(std::span<const std::uint8_t>(image));
+        benchmark::DoNotOptimize(read.Summary.max_cell_spread_mv);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_SummariseRunFileBytes)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadRunFileFromDisk(benchmark::State& state) {
     const auto folder = BenchFolder();

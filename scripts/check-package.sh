@@ -4,7 +4,8 @@
 # dependencies came from dpkg-shlibdeps; volttool answers --help; Voltdesk, started offscreen
 # for a few seconds against voltsim with an empty data home, links the simulator, fills the
 # user's data folder from the shared copy (the guide aside) and writes its own files there, and
-# the installed volttool draws the run it recorded with no option. Then lintian, which
+# the installed volttool draws the run it recorded with no option (through its painting half in
+# /usr/libexec/voltaris). Then lintian, which
 # fails on any error or warning (the tags kept are in packaging/lintian-overrides).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,7 @@ dpkg-deb -x "$deb" "$root"
 app=org.voltaris.Voltaris
 layout=(
   usr/bin/Voltdesk usr/bin/volttool usr/bin/voltsim usr/bin/Setup
+  usr/libexec/voltaris/volttool-picture
   usr/share/applications/$app.desktop
   usr/share/icons/hicolor/scalable/apps/$app.svg
   usr/share/metainfo/$app.metainfo.xml
@@ -51,8 +53,8 @@ done < <(git ls-files resources/data)
 for path in "${layout[@]}"; do
   [ -f "$root/$path" ] || fail "missing from the package: /$path"
 done
-for program in Voltdesk volttool voltsim Setup; do
-  [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+for program in bin/Voltdesk bin/volttool bin/voltsim bin/Setup libexec/voltaris/volttool-picture; do
+  [ -x "$root/usr/$program" ] || fail "/usr/$program is not executable"
 done
 
 desktop-file-validate "$root/usr/share/applications/$app.desktop"

@@ -165,6 +165,7 @@ TEST_F(VolttoolImage, PaintsWhatTheGraphWindowPaints) {
 
 // The installed tool in /usr/bin finds the colours the monitor uses: the user's own file when
 // there is one, else the package's shared copy; with neither it fails and says where it looked.
+// Its painting half in /usr/libexec/voltaris looks where volttool would.
 TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     const char* bin = std::getenv("VOLT_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -174,6 +175,11 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     std::filesystem::create_directories(tool.parent_path());
     std::filesystem::create_directories(shared);
     std::filesystem::copy_file(std::filesystem::path(bin) / "volttool", tool);
+    // The painting half lies where the package puts it, as in the build tree.
+    const std::filesystem::path picture = dir.File("root/usr/libexec/voltaris/volttool-picture");
+    std::filesystem::create_directories(picture.parent_path());
+    std::filesystem::copy_file(
+        std::filesystem::path(bin) / ".." / "libexec" / "voltaris" / "volttool-picture", picture);
     const auto saveColours = [this](const std::filesystem::path& path, Color background) {
         ColorScheme colors;
         ASSERT_TRUE(LoadUserColors(colors, dir.File("UserColor.dat")));
@@ -211,6 +217,26 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// volttool itself loads no Qt; without its painting half it says what it could not start.
+TEST_F(VolttoolImage, WithoutItsPaintingHalfItSaysSo) {
+    const char* bin = std::getenv("VOLT_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path tool = dir.File("alone/bin/volttool");
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(bin) / "volttool", tool);
+    const test::ProgramRun run = test::RunBuiltProgram(
+        dir, tool.string(),
+        "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("alone.png")));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("volttool image: cannot start " +
+                           (std::filesystem::canonical(dir.File("alone")) / "libexec" / "voltaris" /
+                            "volttool-picture")
+                               .string()),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("alone.png")));
 }
 
 TEST_F(VolttoolImage, FailuresWriteNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,7 @@ TEST_F(LibraryIndexTest, ReadsEachFileOnceUntilItChanges) {
     IndexResult first = Update();
     EXPECT_EQ(first.Read, 3U);
     EXPECT_FALSE(first.Error);
+    EXPECT_TRUE(first.Stored);
     ASSERT_EQ(store_.Runs().size(), 3U);
     const LibraryRun kept = Row("Runs/CH1_Discharge_LiPo_261209_130507_.CGM");
     EXPECT_EQ(kept.Summary.capacity_mah, 5);
@@ -116,7 +118,9 @@ TEST_F(LibraryIndexTest, ReadsEachFileOnceUntilItChanges) {
     EXPECT_EQ(Row(LibraryKey(Data(), dir_.Path() / "elsewhere.CGM")).Summary.capacity_mah, 9);
 
     const int applied = store_.applied;
-    EXPECT_EQ(Update().Read, 0U);
+    const IndexResult unchanged = Update();
+    EXPECT_EQ(unchanged.Read, 0U);
+    EXPECT_FALSE(unchanged.Stored);
     EXPECT_EQ(store_.applied, applied) << "nothing changed, nothing written";
 
     WriteRun(Data() / "saved.cgm", 8, 2);
@@ -127,7 +131,36 @@ TEST_F(LibraryIndexTest, ReadsEachFileOnceUntilItChanges) {
     fs::remove(dir_.Path() / "elsewhere.CGM");
     const IndexResult afterDelete = Update();
     EXPECT_EQ(afterDelete.Gone, 1U);
+    EXPECT_TRUE(afterDelete.Stored);
     EXPECT_EQ(store_.Runs().size(), 2U);
+}
+
+// The stamp is the file's size and modification time to the nanosecond, as the file system
+// library reports them, so that an index made before reads nothing again; only a regular file
+// (or a link to one) has one.
+TEST_F(LibraryIndexTest, StampsAreSizeAndTimeOfRegularFiles) {
+    const fs::path file = Data() / "a.CGM";
+    test::WriteFile(file, "twelve bytes");
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::nanoseconds(123'456'789));
+    fs::create_symlink(file, Data() / "link.CGM");
+    fs::create_symlink(Data() / "none.CGM", Data() / "dangling.CGM");
+    fs::create_directory(Data() / "folder.CGM");
+    const auto since1970 = std::chrono::file_clock::to_sys(fs::last_write_time(file));
+    const FileStamp want{
+        12,
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since1970.time_since_epoch()).count()};
+    EXPECT_EQ(StampOf(file), want);
+    EXPECT_EQ(StampOf(Data() / "link.CGM"), want);
+    EXPECT_EQ(StampOf(Data() / "dangling.CGM"), std::nullopt);
+    EXPECT_EQ(StampOf(Data() / "folder.CGM"), std::nullopt);
+    EXPECT_EQ(StampOf(Data() / "none.CGM"), std::nullopt);
+
+    std::vector<std::string> keys;
+    for (const ListedFile& listed : ListRunFiles(Data(), {})) {
+        keys.push_back(listed.Key);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"a.CGM", "link.CGM"}));
 }
 
 TEST_F(LibraryIndexTest, ARenamedFileKeepsItsPackAndNote) {

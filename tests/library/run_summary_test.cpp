@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,81 @@ TEST(RunFileSummaryTest, ReadsFilesOfAnySizeFromTheDisk) {
         ExpectSummary(read.Summary, SummariseRun(document));
     }
     EXPECT_FALSE(SummariseRunFile(dir.File("missing.CGM")).IsRunFile);
+}
+
+// Long runs read from their record blocks, several samples at a time, against the same samples
+// added one by one: every figure the same, for cells that start being used at any sample, used
+// cells at 0 or below, the range's ends, the last four cells, and lengths off the batch size.
+TEST(RunFileSummaryTest, TheRecordBlocksSummariseAsSampleBySample) {
+    using CellsAt = std::function<CellVoltages(std::int32_t sample, std::mt19937 & random)>;
+    const auto noise = [](std::mt19937& random, int low, int high) {
+        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    const struct {
+        const char* Name;
+        std::int32_t Samples;
+        CellsAt Cells;
+    } cases[] = {
+        {"ThreeCellsFromTheStart", 3601,
+         [&](std::int32_t, std::mt19937& r) {
+             return CellVoltages{noise(r, 380, 420), noise(r, 380, 420), noise(r, 380, 420)};
+         }},
+        {"CellsJoinInsideABatch", 5003,
+         [&](std::int32_t t, std::mt19937& r) {
+             CellVoltages c{noise(r, 300, 420), noise(r, 300, 420)};
+             c[4] = t >= 13 ? noise(r, 350, 360) : 0;
+             c[11] = t >= 4003 ? noise(r, 1, 5) : 0;
+             return c;
+         }},
+        {"TheWidestSpreadRightAfterACellJoins", 64,
+         [&](std::int32_t t, std::mt19937&) {
+             // Before cell 3 joins at 26 the spread of 2 V does not count; then 1 V, then 0.01 V.
+             if (t < 26) {
+                 return CellVoltages{400, 200, 0};
+             }
+             return CellVoltages{400, 400, static_cast<std::int16_t>(t < 28 ? 300 : 399)};
+         }},
+        {"NoCellUntilLate", 1000,
+         [&](std::int32_t t, std::mt19937& r) {
+             return t < 517 ? CellVoltages{} : CellVoltages{noise(r, 1, 400), 0, noise(r, 1, 400)};
+         }},
+        {"UsedCellsDropToZeroOrBelow", 4096,
+         [&](std::int32_t t, std::mt19937& r) {
+             CellVoltages c{noise(r, 390, 410), noise(r, 390, 410), noise(r, 390, 410)};
+             c[t % 3] = t % 7 == 0 ? noise(r, -32768, 0) : c[t % 3];
+             return c;
+         }},
+        {"TheRangesEnds", 777,
+         [&](std::int32_t t, std::mt19937& r) {
+             CellVoltages c{};
+             for (std::size_t k = 0; k < kCellCount; ++k) {
+                 c[k] = noise(r, 1, 32767);
+             }
+             c[8 + static_cast<std::size_t>(t) % 4] = t % 5 == 0 ? 1 : 32767;
+             return c;
+         }},
+        {"OnlyTheLastFourCells", 2049,
+         [&](std::int32_t, std::mt19937& r) {
+             CellVoltages c{};
+             for (std::size_t k = 8; k < kCellCount; ++k) {
+                 c[k] = noise(r, -5, 500);
+             }
+             return c;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::mt19937 random(7);
+        GraphDocument document;
+        for (std::int32_t t = 0; t < c.Samples; ++t) {
+            ASSERT_NE(AppendSampleNode(document, {1100 + t % 90, -2000 - t % 11, t / 2, 20 + t % 13,
+                                                  c.Cells(t, random)}),
+                      nullptr);
+            ++document.Header.SampleCount;
+        }
+        const RunFileSummary read = SummariseRunFile(BuildRunFileImage(document));
+        ASSERT_TRUE(read.IsRunFile) << c.Name;
+        EXPECT_EQ(read.Summary, SummariseRun(document)) << c.Name;
+    }
 }
 
 TEST(RunFileSummaryTest, CountsOnlyTheDeclaredSamples) {

@@ -32,7 +32,8 @@ int RunLibraryCommand(std::span<const std::string_view> args, std::istream& in, 
                       std::ostream& err);
 int RunSummaryCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                       std::ostream& err);
-// Built with the Qt programs only (VOLT_TOOL_IMAGE).
+// Built with the Qt programs only (VOLT_PICTURE_TOOL): they start volttool-picture in volttool's
+// place, which paints (picture_commands.h).
 int RunImageCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
                     std::ostream& err);
 int RunCompareCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,

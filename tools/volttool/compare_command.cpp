@@ -15,6 +15,7 @@
 #include "compare/compare_layout.h"
 #include "compare/compare_painting.h"
 #include "compare/compare_run.h"
+#include "picture_commands.h"
 #include "picture_output.h"
 #include "ui/common/qt_text.h"
 
@@ -41,8 +42,9 @@ void PrintCompareUsage(std::ostream& out) {
 
 }  // namespace
 
-int RunCompareCommand(std::span<const std::string_view> args, std::istream& /*in*/,
-                      std::ostream& out, std::ostream& err) {
+int PaintCompareCommand(std::span<const std::string_view> args,
+                        const std::filesystem::path& /*programFolder*/, std::ostream& out,
+                        std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintCompareUsage(out);
         return kExitOk;

@@ -21,6 +21,7 @@
 #include "graph/opened_run.h"
 #include "graph/plot_frame.h"
 #include "graph/scale_painting.h"
+#include "picture_commands.h"
 #include "picture_output.h"
 #include "ui/common/qt_text.h"
 #include "ui/monitor/data_folders.h"
@@ -73,8 +74,9 @@ class ChartPicture {
 
 }  // namespace
 
-int RunImageCommand(std::span<const std::string_view> args, std::istream& /*in*/, std::ostream& out,
-                    std::ostream& err) {
+int PaintImageCommand(std::span<const std::string_view> args,
+                      const std::filesystem::path& programFolder, std::ostream& out,
+                      std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         PrintImageUsage(out);
         return kExitOk;
@@ -133,7 +135,7 @@ int RunImageCommand(std::span<const std::string_view> args, std::istream& /*in*/
     const OffscreenApplication application;
 
     // The colours the monitor would paint with, unless a file is given.
-    const DataFolders folders = ProgramDataFolders();
+    const DataFolders folders = ProgramDataFolders(programFolder);
     const std::optional<std::filesystem::path> colorPath =
         colorFile ? std::filesystem::path(std::string(*colorFile))
                   : FindDataFile(folders, kColorFileName);

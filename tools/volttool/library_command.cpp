@@ -3,8 +3,6 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -14,10 +12,12 @@
 #include "command.h"
 #include "common/battery_type_names.h"
 #include "common/cp1252.h"
+#include "json_line.h"
 #include "library/library_index.h"
 #include "library/run_rows.h"
 #include "monitor/application_directory.h"
 #include "monitor/frame_decoder.h"
+#include "program_folder.h"
 #include "store/sqlite_library_store.h"
 
 namespace volt::tool {
@@ -26,36 +26,36 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDataFolder = "Data";
 
-nlohmann::ordered_json RunJson(const fs::path& file, const LibraryRun& run,
-                               const BatteryTypeNames& names) {
+// Appends the run's line to text.
+void WriteRunLine(std::string& text, const fs::path& file, const LibraryRun& run,
+                  const BatteryTypeNames& names) {
     const RunSummary& s = run.Summary;
-    nlohmann::ordered_json j;
-    j["file"] = file.string();
-    j["samples"] = s.samples;
-    j["duration_s"] = s.duration_s;
-    j["capacity_mah"] = s.capacity_mah;
-    j["energy_wh"] = s.energy_wh;
-    j["mean_voltage_v"] = s.mean_voltage_v;
-    j["min_voltage_v"] = s.min_voltage_v;
-    j["max_voltage_v"] = s.max_voltage_v;
-    j["peak_current_a"] = s.peak_current_a;
-    j["peak_temperature"] = s.peak_temperature;
-    j["temperature_unit"] = s.temperature_unit;
-    j["cells_used"] = s.cells_used;
-    j["end_cell_spread_mv"] =
-        s.end_cell_spread_mv ? nlohmann::ordered_json(*s.end_cell_spread_mv) : nullptr;
-    j["max_cell_spread_mv"] = s.max_cell_spread_mv;
-    j["channel"] = int{run.Channel} + 1;
-    j["mode"] = std::string(ModeText(run.Mode));
-    j["battery_type"] = Cp1252ToUtf8(names[run.BatteryType]);
-    j["title"] = run.Title;
-    j["pack"] = run.User.Pack;
-    j["note"] = run.User.Note;
-    return j;
-}
-
-void PrintJsonLine(std::ostream& out, const nlohmann::ordered_json& j) {
-    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    JsonLine line(text);
+    line.Text("file", file.string())
+        .Integer("samples", s.samples)
+        .Integer("duration_s", s.duration_s)
+        .Integer("capacity_mah", s.capacity_mah)
+        .Number("energy_wh", s.energy_wh)
+        .Number("mean_voltage_v", s.mean_voltage_v)
+        .Number("min_voltage_v", s.min_voltage_v)
+        .Number("max_voltage_v", s.max_voltage_v)
+        .Number("peak_current_a", s.peak_current_a)
+        .Integer("peak_temperature", s.peak_temperature)
+        .Text("temperature_unit", s.temperature_unit)
+        .Integer("cells_used", s.cells_used);
+    if (s.end_cell_spread_mv) {
+        line.Integer("end_cell_spread_mv", *s.end_cell_spread_mv);
+    } else {
+        line.Null("end_cell_spread_mv");
+    }
+    line.Integer("max_cell_spread_mv", s.max_cell_spread_mv)
+        .Integer("channel", int{run.Channel} + 1)
+        .Text("mode", ModeText(run.Mode))
+        .Text("battery_type", Cp1252ToUtf8(names[run.BatteryType]))
+        .Text("title", run.Title)
+        .Text("pack", run.User.Pack)
+        .Text("note", run.User.Note)
+        .End();
 }
 
 std::optional<std::string> Variable(const char* name) {
@@ -65,8 +65,7 @@ std::optional<std::string> Variable(const char* name) {
 
 // The folder Voltdesk beside this program would use.
 fs::path DefaultApplicationDirectory() {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const fs::path program = ThisProgramFolder();
     const std::optional<std::string> dataHome = Variable("XDG_DATA_HOME");
     const std::optional<std::string> home = Variable("HOME");
     return SettleApplicationDirectory(program, access(program.c_str(), W_OK) == 0, dataHome, home);
@@ -119,16 +118,21 @@ int RunLibraryCommand(std::span<const std::string_view> args, std::istream& /*in
         err << "volttool library: the damaged run library was set aside as "
             << report.SetAside->string() << " and is built again\n";
     }
-    const IndexResult result = UpdateLibraryIndex(*store, data);
+    std::vector<LibraryRun> runs = store->Runs();
+    const IndexResult result = UpdateLibraryIndexAgainst(*store, data, runs);
     if (result.Error) {
         err << "volttool library: " << *result.Error << '\n';
         return kExitFailed;
     }
-    const BatteryTypeNames names = NamesOf(directory);
-    const std::vector<LibraryRun> runs = store->Runs();
-    for (const std::size_t row : SelectRows(runs, {}, LibraryColumn::Start, true)) {
-        PrintJsonLine(out, RunJson(LibraryFilePath(data, runs[row].Key), runs[row], names));
+    if (result.Stored) {
+        runs = store->Runs();
     }
+    const BatteryTypeNames names = NamesOf(directory);
+    std::string text;
+    for (const std::size_t row : SelectRows(runs, {}, LibraryColumn::Start, true)) {
+        WriteRunLine(text, LibraryFilePath(data, runs[row].Key), runs[row], names);
+    }
+    out << text;
     return out ? kExitOk : kExitFailed;
 }
 
@@ -156,7 +160,9 @@ int RunSummaryCommand(std::span<const std::string_view> args, std::istream& /*in
             status = kExitFailed;
             continue;
         }
-        PrintJsonLine(out, RunJson(file, *run, names));
+        std::string text;
+        WriteRunLine(text, file, *run, names);
+        out << text;
     }
     return out ? status : kExitFailed;
 }

@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
      &volt::tool::RunLibraryCommand},
     {"summary", "print the summary of run files, one JSON object per line",
      &volt::tool::RunSummaryCommand},
-#ifdef VOLT_TOOL_IMAGE
+#ifdef VOLT_PICTURE_TOOL
     {"image", "write the chart of a run file as PNG, BMP, WMF, SVG or PDF",
      &volt::tool::RunImageCommand},
     {"compare", "draw up to 12 run files over each other as PNG, BMP, WMF, SVG or PDF",

@@ -1,11 +1,13 @@
 #include "library/library_index.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/cp1252.h"
 #include "common/local_clock.h"
@@ -21,18 +23,19 @@ bool SameRun(const LibraryRun& a, const LibraryRun& b) {
            a.BatteryType == b.BatteryType && a.Title == b.Title && a.Summary == b.Summary;
 }
 
-void ListFolder(const fs::path& folder, const fs::path& dataFolder, std::set<std::string>& seen,
-                std::vector<ListedFile>& listed) {
+// The run files directly in folder, keyed prefix + name. One stat per file: listing a library
+// of thousands of runs that changed nowhere should cost what `ls -l` of its folder costs.
+void ListFolder(const fs::path& folder, std::string_view prefix, std::vector<ListedFile>& listed) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path& file = it->path();
-        if (!HasRunFileExtension(file) || !it->is_regular_file(ec)) {
+        if (!HasRunFileExtension(file)) {
             continue;
         }
-        std::optional<FileStamp> stamp = StampOf(file);
-        std::string key = LibraryKey(dataFolder, file);
-        if (stamp && seen.insert(key).second) {
+        if (std::optional<FileStamp> stamp = StampOf(file)) {
+            std::string key(prefix);
+            key += file.filename().generic_string();
             listed.push_back({std::move(key), *stamp});
         }
     }
@@ -63,26 +66,30 @@ bool HasRunFileExtension(const fs::path& file) {
 }
 
 std::optional<FileStamp> StampOf(const fs::path& file) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) {
+    // One stat for the kind, the size and the time, following links as the listing does.
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    const fs::file_time_type written = fs::last_write_time(file, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    const auto since1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
-    return FileStamp{static_cast<std::int64_t>(size),
-                     std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count()};
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileStamp{static_cast<std::int64_t>(status.st_size),
+                     static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                         static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
 
 std::vector<ListedFile> ListRunFiles(const fs::path& dataFolder,
                                      const std::vector<std::string>& remembered) {
-    std::set<std::string> seen;
     std::vector<ListedFile> listed;
-    ListFolder(dataFolder / kRunsFolder, dataFolder, seen, listed);
-    ListFolder(dataFolder, dataFolder, seen, listed);
+    // The two folders' keys differ by their prefix; only a remembered key may repeat one.
+    ListFolder(dataFolder / kRunsFolder, std::string(kRunsFolder) + "/", listed);
+    ListFolder(dataFolder, "", listed);
+    if (remembered.empty()) {
+        return listed;
+    }
+    std::set<std::string> seen;
+    for (const ListedFile& file : listed) {
+        seen.insert(file.Key);
+    }
     for (const std::string& key : remembered) {
         if (seen.contains(key)) {
             continue;
@@ -103,7 +110,8 @@ RescanPlan PlanRescan(const std::vector<ListedFile>& listed,
         known.emplace(run.Key, &run.Stamp);
     }
     RescanPlan plan;
-    std::set<std::string_view> present;
+    std::unordered_set<std::string_view> present;
+    present.reserve(listed.size());
     for (const ListedFile& file : listed) {
         present.insert(file.Key);
         const auto it = known.find(file.Key);
@@ -160,8 +168,13 @@ std::vector<std::pair<std::string, std::string>> MatchRenames(const std::vector<
 
 IndexResult UpdateLibraryIndex(LibraryStore& store, const fs::path& dataFolder,
                                const IndexProgress& progress) {
+    return UpdateLibraryIndexAgainst(store, dataFolder, store.Runs(), progress);
+}
+
+IndexResult UpdateLibraryIndexAgainst(LibraryStore& store, const fs::path& dataFolder,
+                                      const std::vector<LibraryRun>& indexed,
+                                      const IndexProgress& progress) {
     IndexResult result;
-    const std::vector<LibraryRun> indexed = store.Runs();
     const RescanPlan plan = PlanRescan(ListRunFiles(dataFolder, store.RememberedFiles()), indexed);
 
     IndexUpdate update;
@@ -198,6 +211,7 @@ IndexResult UpdateLibraryIndex(LibraryStore& store, const fs::path& dataFolder,
     result.Gone = update.Gone.size();
     if (!update.Empty()) {
         result.Error = store.Apply(update);
+        result.Stored = !result.Error;
     }
     return result;
 }

@@ -62,10 +62,16 @@ struct IndexResult {
     std::size_t Gone = 0;
     std::optional<std::string> Error;  // the store's text of a write that failed
     bool Cancelled = false;
+    bool Stored = false;  // a batch was written: rows read before it are out of date
 };
 
 // Lists the folders, reads what changed and stores it in one batch.
 IndexResult UpdateLibraryIndex(LibraryStore& store, const std::filesystem::path& dataFolder,
                                const IndexProgress& progress = {});
+// The same against the store's rows, which the caller has just read (store.Runs()): a caller
+// that shows them reads them again only when the result says a batch was stored.
+IndexResult UpdateLibraryIndexAgainst(LibraryStore& store, const std::filesystem::path& dataFolder,
+                                      const std::vector<LibraryRun>& indexed,
+                                      const IndexProgress& progress = {});
 
 }  // namespace volt

@@ -57,6 +57,9 @@ class RunSummariser {
     void AddValues(std::int32_t voltage, std::int32_t current, std::int32_t capacity,
                    std::int32_t temperature) noexcept;
     void AddCells(const CellVoltages& cells) noexcept;
+    // Cell records as a run file holds them on a little-endian machine (kCellCount 16-bit
+    // values each), oldest first: AddCells for each, several samples at a time.
+    void AddCellRecords(const std::uint8_t* records, std::size_t count) noexcept;
     // The cells of the newest sample, for the end spread.
     void SetLastCells(const CellVoltages& cells) noexcept { lastCells_ = cells; }
     [[nodiscard]] RunSummary Result(bool fahrenheit) const;

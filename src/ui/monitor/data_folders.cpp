@@ -24,19 +24,28 @@ struct ProgramPlace {
     std::optional<std::string> Home = Variable("HOME");
 };
 
-[[nodiscard]] ProgramPlace ThisProgram() {
+[[nodiscard]] ProgramPlace PlaceOf(const QString& folder) {
     // The full path: a cut one would lose every data file without a word.
-    const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    const QString program = QDir(folder).absolutePath();
     ProgramPlace place;
     place.Folder = QFile::encodeName(program).toStdString();
     place.Writable = QFileInfo(program).isWritable();
     return place;
 }
 
+[[nodiscard]] ProgramPlace ThisProgram() {
+    return PlaceOf(QCoreApplication::applicationDirPath());
+}
+
 }  // namespace
 
 DataFolders ProgramDataFolders() {
     const ProgramPlace place = ThisProgram();
+    return ChooseDataFolders(place.Folder, place.Writable, place.DataHome, place.Home);
+}
+
+DataFolders ProgramDataFolders(const std::filesystem::path& programFolder) {
+    const ProgramPlace place = PlaceOf(QFile::decodeName(programFolder.c_str()));
     return ChooseDataFolders(place.Folder, place.Writable, place.DataHome, place.Home);
 }
 
