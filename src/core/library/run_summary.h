@@ -58,7 +58,7 @@ class RunSummariser {
                    std::int32_t temperature) noexcept;
     void AddCells(const CellVoltages& cells) noexcept;
     // Cell records as a run file holds them on a little-endian machine (kCellCount 16-bit
-    // values each), oldest first: AddCells for each, several samples at a time.
+    // values each), oldest first: AddCells for each.
     void AddCellRecords(const std::uint8_t* records, std::size_t count) noexcept;
     // The cells of the newest sample, for the end spread.
     void SetLastCells(const CellVoltages& cells) noexcept { lastCells_ = cells; }
