@@ -187,6 +187,9 @@ class ChartWidgetTest : public QObject {
         QCOMPARE(chart_->grab().toImage().pixelColor(3, 3), volt::ToQColor(ground));
         QCOMPARE(chart_->BackdropPaintings(), backdrops + 2);
         QVERIFY(sameAsRender());
+        chart_->resize(620, 360);  // the plot and the scales move
+        QVERIFY(sameAsRender());
+        QCOMPARE(chart_->BackdropPaintings(), backdrops + 3);
     }
 
     void aPartOfTheWidgetShowsTheChartAsItIsNowAndAnOverlayAloneReusesThePicture() {
