@@ -91,11 +91,13 @@ void ReadoutWidgetsTest::needleGaugePaintsBandsAndNeedle() {
     QCOMPARE(moved.pixelColor(DialPixel(dial, 0.75, 24, 2)), kNeedle);
 
     // The face is kept between readings; a new face colour or a new band shows at once.
-    const QColor otherFace{0x10, 0x30, 0x50};
-    gauge.SetFaceColor(otherFace);
     volt::GaugeLook wider = RoundGauge(75);
     wider.UpperIndicator = 99;
     gauge.SetLook(wider);
+    QCOMPARE(Render(gauge, 1).pixelColor(DialPixel(dial, 0.98, dial.Radius - 2, 2)),
+             ToQColor(volt::kGaugeMiddleColor));
+    const QColor otherFace{0x10, 0x30, 0x50};
+    gauge.SetFaceColor(otherFace);
     const QImage changed = Render(gauge, 1);
     QCOMPARE(changed.pixelColor(1, 1), otherFace);
     QCOMPARE(changed.pixelColor(DialPixel(dial, 0.98, dial.Radius - 2, 2)),

@@ -1,8 +1,8 @@
 #include "ui/graph/painter_canvas.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
@@ -13,6 +13,7 @@
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/image_lines.h"
+#include "ui/graph/per_font_cache.h"
 #include "ui/graph/text_stamps.h"
 
 namespace volt {
@@ -172,38 +173,14 @@ void PainterCanvas::Text(Point topLeft, std::string_view cp1252) {
 
 int PainterCanvas::TextWidth(std::string_view cp1252) {
     // The chart measures the same labels in the same few fonts at every painting, and shaping a
-    // text anew is most of what measuring it costs: the widths are kept per font and device
-    // resolution, per thread.
-    struct FontWidths {
-        QFont Font;
-        int Dpi = 0;
-        QHash<QByteArray, int> Widths;
-    };
-    constexpr std::size_t kFonts = 8;
-    constexpr qsizetype kTextsPerFont = 512;
-    thread_local std::vector<FontWidths> cache;
-    const QFont& font = painter_.font();
-    const int dpi = painter_.device() != nullptr ? painter_.device()->logicalDpiY() : 0;
-    auto it = std::find_if(cache.begin(), cache.end(), [&](const FontWidths& entry) {
-        return entry.Dpi == dpi && entry.Font == font;
-    });
-    if (it == cache.end()) {
-        if (cache.size() == kFonts) {
-            cache.erase(cache.begin());
-        }
-        cache.push_back({font, dpi, {}});
-        it = cache.end() - 1;
-    }
+    // text anew is most of what measuring it costs.
+    thread_local PerFontCache<int> widths;
+    auto& texts = widths.For(painter_);
     const QByteArray text(cp1252.data(), static_cast<qsizetype>(cp1252.size()));
-    if (const auto known = it->Widths.constFind(text); known != it->Widths.cend()) {
+    if (const int* known = texts.Find(text)) {
         return *known;
     }
-    if (it->Widths.size() == kTextsPerFont) {
-        it->Widths.clear();
-    }
-    const int width = painter_.fontMetrics().horizontalAdvance(Cp1252ToQString(cp1252));
-    it->Widths.insert(text, width);
-    return width;
+    return texts.Add(text, painter_.fontMetrics().horizontalAdvance(Cp1252ToQString(cp1252)));
 }
 
 void PainterCanvas::FillRect(const Rect& rect, Color color) {

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -12,30 +11,19 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 #include "ui/common/qt_text.h"
+#include "ui/graph/per_font_cache.h"
 
 namespace volt {
 
 namespace {
 
 constexpr int kPad = 2;  // room for glyphs that reach past their advance or their ascent
-constexpr std::size_t kFonts = 8;
-constexpr qsizetype kStampsPerFont = 512;
 
 struct Stamp {
     QImage Image;
     QPoint Offset;  // from the text's top-left corner to the image's
-};
-
-struct FontStamps {
-    QFont Font;
-    int DpiX = 0;
-    int DpiY = 0;
-    QPainter::RenderHints Hints;
-    QHash<QByteArray, Stamp> Stamps;  // by text and colour
 };
 
 bool StampAllowed(const QPainter& painter) {
@@ -80,26 +68,6 @@ Stamp MakeStamp(const QPainter& painter, const QString& text, const QColor& colo
     return {image, QPoint(left, ascent + top)};
 }
 
-FontStamps& StampsOf(const QPainter& painter) {
-    thread_local std::vector<std::unique_ptr<FontStamps>> fonts;
-    const QFont& font = painter.font();
-    const int dpiX = painter.device()->logicalDpiX();
-    const int dpiY = painter.device()->logicalDpiY();
-    const QPainter::RenderHints hints = painter.renderHints();
-    const auto found = std::find_if(fonts.begin(), fonts.end(), [&](const auto& entry) {
-        return entry->DpiX == dpiX && entry->DpiY == dpiY && entry->Hints == hints &&
-               entry->Font == font;
-    });
-    if (found != fonts.end()) {
-        return **found;
-    }
-    if (fonts.size() == kFonts) {
-        fonts.erase(fonts.begin());
-    }
-    fonts.push_back(std::make_unique<FontStamps>(FontStamps{font, dpiX, dpiY, hints, {}}));
-    return *fonts.back();
-}
-
 }  // namespace
 
 bool DrawTextStamp(QPainter& painter, QPoint topLeft, std::string_view cp1252,
@@ -107,18 +75,14 @@ bool DrawTextStamp(QPainter& painter, QPoint topLeft, std::string_view cp1252,
     if (!StampAllowed(painter)) {
         return false;
     }
-    FontStamps& stamps = StampsOf(painter);
+    thread_local PerFontCache<Stamp> stamps;
+    auto& texts = stamps.For(painter);
     QByteArray key(cp1252.data(), static_cast<qsizetype>(cp1252.size()));
     const QRgb rgba = color.rgba();
-    key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
-    const Stamp* stamp = nullptr;
-    if (const auto known = stamps.Stamps.constFind(key); known != stamps.Stamps.cend()) {
-        stamp = &*known;
-    } else {
-        if (stamps.Stamps.size() == kStampsPerFont) {
-            stamps.Stamps.clear();
-        }
-        stamp = &*stamps.Stamps.insert(key, MakeStamp(painter, Cp1252ToQString(cp1252), color));
+    key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);  // a stamp has its colour
+    const Stamp* stamp = texts.Find(key);
+    if (stamp == nullptr) {
+        stamp = &texts.Add(key, MakeStamp(painter, Cp1252ToQString(cp1252), color));
     }
     painter.drawImage(topLeft + stamp->Offset, stamp->Image);
     return true;

@@ -9,7 +9,7 @@
 // Stamps are used only where they give those pixels: a raster painting without transform but
 // a whole-pixel shift, at device pixel ratio 1, in normal blending. A printer, a PDF, an SVG
 // or a scaled painter gets the text drawn as text. Each thread keeps its own stamps, a bounded
-// number per font.
+// number per font (ui/graph/per_font_cache.h).
 
 #include <QPoint>
 #include <string_view>

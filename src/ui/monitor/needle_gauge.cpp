@@ -171,12 +171,11 @@ void NeedleGauge::paintEvent(QPaintEvent* /*event*/) {
     };
     // The needle moves with every reading while the rest of the face stays: the face is painted
     // once into a picture of its own and copied under the needle.
-    GaugeLook faceLook = look_;
-    faceLook.Needle = 0;
+    faceLook_.Needle = look_.Needle;  // the face is all of the look but the needle
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (facePicture_.size() != pixels || facePicture_.devicePixelRatio() != ratio ||
-        faceLook != faceLook_ || pictureFace_ != face_) {
+        faceLook_ != look_ || pictureFace_ != face_) {
         facePicture_ = QImage(pixels, QImage::Format_RGB32);
         facePicture_.setDevicePixelRatio(ratio);
         QPainter painter(&facePicture_);
@@ -190,7 +189,7 @@ void NeedleGauge::paintEvent(QPaintEvent* /*event*/) {
         PaintTicks(painter, dial, look_, ink_);
         PaintNumbers(painter, dial, look_, ink_);
         PaintCaption(painter, dial, look_, ink_);
-        faceLook_ = std::move(faceLook);
+        faceLook_ = look_;
         pictureFace_ = face_;
     }
     QPainter painter(this);

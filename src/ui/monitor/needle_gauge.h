@@ -34,7 +34,7 @@ class NeedleGauge final : public QWidget {
     QColor face_{0xC0, 0xC0, 0xC0};
     QColor ink_{Qt::black};
     QImage facePicture_;  // all but the needle, at the widget's size in device pixels
-    GaugeLook faceLook_;  // what facePicture_ shows, with the needle at 0
+    GaugeLook faceLook_;  // what facePicture_ shows; its needle does not count
     QColor pictureFace_;  // the face colour facePicture_ shows
 };
 
