@@ -1,7 +1,7 @@
-// Arbitrary bytes behind the run-file magic: the reader must stay within its bound, a file
-// whose size matches its count must save back byte for byte, the saved image must read back
-// without correction, and the CSV export must either refuse the run or end with its two
-// closing lines.
+// Arbitrary bytes behind the run-file magic: a file the check calls damaged must be refused
+// with a text and an untouched document; any other must load within a run's samples, save back
+// byte for byte when its size matches its count, read back without correction, and export as
+// CSV ending with its two closing lines.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,8 +13,8 @@
 #include "common/battery_type_names.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
+#include "files/run_file_check.h"
 #include "files/run_file_magic.h"
-#include "files/run_identity.h"
 #include "graph/graph_document.h"
 
 namespace {
@@ -34,16 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.insert(file.end(), data, data + size);
 
     const volt::RunFileRead read = volt::ReadRunFile(std::span<const std::uint8_t>(file));
+    const volt::RunFileCheck check = volt::CheckRunFile(file);
+    Require(check.IsRunFile);
+    if (check.Damaged()) {
+        Require(read.Report.Status == volt::RunFileReadStatus::Damaged);
+        Require(!volt::RunFileDamageText(check).empty());
+        Require(volt::FirstSample(*read.Document) == nullptr);
+        return 0;
+    }
     Require(read.Report.Status == volt::RunFileReadStatus::Loaded);
     const std::int64_t loaded = read.Report.SamplesLoaded;
     const std::int64_t declared = read.Report.DeclaredSampleCount;
-    const std::int64_t present =
-        file.size() > volt::kCgmHeaderBytes
-            ? static_cast<std::int64_t>((file.size() - volt::kCgmHeaderBytes) /
-                                        volt::kValueRecordBytes)
-            : 0;
-    Require(loaded >= 0 && loaded <= std::max<std::int64_t>(declared, 0));
-    Require(loaded <= present + volt::kMaxZeroFilledSamples);
+    Require(loaded == std::max<std::int64_t>(declared, 0));
+    Require(loaded <= volt::kMaxRunFileSamples);
     Require(read.Document->Header.SampleCount == loaded);
 
     const std::vector<std::uint8_t> image = volt::BuildRunFileImage(*read.Document);
@@ -59,8 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     volt::ExportBuffer buffer;
     const auto error = volt::FillCsvExport(buffer, *read.Document, volt::BatteryTypeNames{},
                                            {2026, 1, 2, 3, 4, 5});
-    Require(error.has_value() == (read.Document->Header.Mode > volt::kMaxMode ||
-                                  read.Document->Header.BatteryType > volt::kMaxBatteryType));
-    Require(error.has_value() || buffer.Text().ends_with("\r\n\r\n"));
+    Require(!error.has_value() && buffer.Text().ends_with("\r\n\r\n"));
     return 0;
 }

@@ -131,31 +131,34 @@ TEST(ReplaceFileContents, KeepsThePermissionBitsOfTheOldFile) {
     EXPECT_EQ(static_cast<unsigned>(fs::status(fresh).permissions()), 0666U & ~mask);
 }
 
-TEST(ReplaceFileContents, WritesThroughSymbolicLinksToTheFileTheyName) {
+// Another user of a shared folder plants links at the names the program writes: the write
+// replaces the link itself and never touches, or makes, the file it names.
+TEST(ReplaceFileContents, ALinkAtTheNameIsReplacedAndWhatItNamesIsLeftAlone) {
     namespace fs = std::filesystem;
     test::TempDir dir;
     fs::create_directory(dir.File("real"));
-    test::WriteFile(dir.File("real") / "run.CGM", "old");
-    // A relative link, a link to that link, and a link to a file not made yet.
+    const std::string secret = "the file a link points at";
+    test::WriteFile(dir.File("real") / "run.CGM", secret);
+    // A relative link, a link to that link, a link to a file not made yet, links that name each
+    // other, and a link to a folder.
     fs::create_symlink(fs::path("real") / "run.CGM", dir.File("near.CGM"));
     fs::create_symlink(dir.File("near.CGM"), dir.File("far.CGM"));
     fs::create_symlink(fs::path("real") / "new.CGM", dir.File("dangling.CGM"));
-    struct Case {
-        const char* Link;
-        const char* Real;
-    };
-    for (const Case c : {Case{"near.CGM", "run.CGM"}, Case{"far.CGM", "run.CGM"},
-                         Case{"dangling.CGM", "new.CGM"}}) {
-        const std::vector<std::uint8_t> bytes(c.Link, c.Link + 4);
-        ASSERT_FALSE(ReplaceFileContents(dir.File(c.Link), bytes).has_value()) << c.Link;
-        EXPECT_TRUE(fs::is_symlink(dir.File(c.Link))) << c.Link;
-        EXPECT_EQ(test::ReadBytes(dir.File("real") / c.Real), bytes) << c.Link;
-    }
-    // Links that name each other end nowhere: refused, nothing written.
     fs::create_symlink(dir.File("loop-b"), dir.File("loop-a"));
     fs::create_symlink(dir.File("loop-a"), dir.File("loop-b"));
-    EXPECT_TRUE(ReplaceFileContents(dir.File("loop-a"), std::vector<std::uint8_t>{1}).has_value());
-    EXPECT_TRUE(fs::is_symlink(dir.File("loop-a")));
+    fs::create_directory_symlink(dir.File("real"), dir.File("folder.CGM"));
+    for (const char* link : {"near.CGM", "far.CGM", "dangling.CGM", "loop-a", "folder.CGM"}) {
+        const std::vector<std::uint8_t> bytes(link, link + 4);
+        ASSERT_FALSE(ReplaceFileContents(dir.File(link), bytes).has_value()) << link;
+        EXPECT_FALSE(fs::is_symlink(dir.File(link))) << link;
+        EXPECT_EQ(test::ReadBytes(dir.File(link)), bytes) << link;
+        EXPECT_EQ(test::ReadBytes(dir.File("real") / "run.CGM"),
+                  std::vector<std::uint8_t>(secret.begin(), secret.end()))
+            << link;
+        EXPECT_FALSE(fs::exists(dir.File("real") / "new.CGM")) << link;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop-b")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("real")), {}), 1);
 }
 
 TEST(ReplaceFileContents, ALinkPlantedAtATemporaryNameRedirectsNothing) {

@@ -105,6 +105,10 @@ TEST(VolttoolCsv, FailuresWriteNothing) {
     test::WriteFile(dir.File("other.CGM"), "\x0FTARVEX_CGM_3_XQ" + std::string(300, '\0'));
     SaveRun(dir.File("damaged.CGM"), 9);
     SaveRun(dir.File("run.CGM"), 1);
+    // Two samples that claim more than a run holds.
+    std::vector<std::uint8_t> longer = test::ReadBytes(dir.File("run.CGM"));
+    WriteLe32(longer, cgm_offset::kSampleCount, 28801);
+    test::WriteFile(dir.File("longer.CGM"), std::string(longer.begin(), longer.end()));
     test::WriteFile(dir.File("plain"), "x");
     const std::string out = " -o " + Quoted(dir.File("out.CSV"));
     const std::string env = std::string("SOURCE_DATE_EPOCH=") + kFixedMoment + " LC_ALL=C TZ=UTC";
@@ -118,6 +122,7 @@ TEST(VolttoolCsv, FailuresWriteNothing) {
         {"not a run file to stdout", env, "csv " + Quoted(dir.File("other.CGM")), 1},
         {"missing file", env, "csv " + Quoted(dir.File("none.CGM")) + out, 1},
         {"damaged battery type", env, "csv " + Quoted(dir.File("damaged.CGM")) + out, 1},
+        {"count beyond a run", env, "csv " + Quoted(dir.File("longer.CGM")) + out, 1},
         {"output cannot be created", env,
          "csv " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("plain") / "x.CSV"), 1},
         {"no file", env, "csv", 2},

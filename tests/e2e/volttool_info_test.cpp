@@ -114,6 +114,10 @@ TEST(VolttoolInfo, ShortFileKeepsTheDefaultsOfANewGraph) {
 TEST(VolttoolInfo, FailuresAndUsage) {
     test::TempDir dir;
     test::WriteFile(dir.File("other.CGM"), "\x0FTARVEX_CGM_3_XQ" + std::string(300, '\0'));
+    // A header no recording writes is refused, as every reader of run files refuses it.
+    CgmHeaderImage damaged = RecordedHeader();
+    damaged[cgm_offset::kMode] = 226;
+    test::WriteFile(dir.File("damaged.CGM"), AsText(damaged) + std::string(120, '\0'));
     const struct {
         const char* Name;
         std::string Arguments;
@@ -121,6 +125,7 @@ TEST(VolttoolInfo, FailuresAndUsage) {
         bool Output;
     } cases[] = {
         {"not a run file", "info '" + dir.File("other.CGM").string() + "'", 1, false},
+        {"damaged mode", "info '" + dir.File("damaged.CGM").string() + "'", 1, false},
         {"missing file", "info '" + dir.File("none.CGM").string() + "'", 1, false},
         {"no file", "info", 2, false},
         {"two files", "info a b", 2, false},

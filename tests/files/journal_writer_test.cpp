@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,53 @@ TEST(JournalWriter, AJournalThatCannotBeCreatedIsCreatedOnALaterTry) {
 
     writer.Remove();
     EXPECT_FALSE(std::filesystem::exists(dir.File("c.journal")));
+}
+
+// A shared folder where another user planted links at the journal's names: the journal is made
+// as a new file at the first name nothing holds, and no link is ever opened, truncated or
+// written; when every name is held the failure says so and nothing is written anywhere.
+TEST(JournalWriter, LinksPlantedAtItsNamesAreNeitherFollowedNorReused) {
+    namespace fs = std::filesystem;
+    const std::string secret = "another user's file";
+    const auto name = [](int number) {
+        return "CH1_261209_140533_1" + (number == 0 ? std::string() : std::to_string(number)) +
+               ".journal";
+    };
+    struct Case {
+        const char* What;
+        int Planted;  // links at the first name and the numbered ones after it
+    };
+    for (const Case c :
+         {Case{"the first name", 1}, Case{"the first three names", 3}, Case{"every name", 1001}}) {
+        SCOPED_TRACE(c.What);
+        test::TempDir dir;
+        test::WriteFile(dir.File("victim"), secret);
+        for (int number = 0; number < c.Planted; ++number) {
+            fs::create_symlink(dir.File("victim"), dir.File(name(number)));
+        }
+        test::FaultyDisk disk;
+        JournalWriter writer(dir.File(name(0)), disk, 30ms);
+        const std::vector<std::uint8_t> bytes = Bytes(60, 1);
+        writer.Append(bytes);
+        const bool allTaken = c.Planted > 1000;
+        if (allTaken) {
+            ASSERT_TRUE(Eventually([&] { return writer.Failure().has_value(); }));
+            EXPECT_NE(writer.Failure()->find("all taken"), std::string::npos) << *writer.Failure();
+            EXPECT_NE(writer.Failure()->find(dir.Path().string()), std::string::npos);
+        } else {
+            ASSERT_TRUE(writer.WaitSynced(5s));
+            EXPECT_EQ(writer.Path(), dir.File(name(c.Planted)));
+            EXPECT_FALSE(fs::is_symlink(writer.Path()));
+            EXPECT_EQ(test::ReadBytes(writer.Path()), bytes);
+        }
+        EXPECT_EQ(test::ReadBytes(dir.File("victim")),
+                  std::vector<std::uint8_t>(secret.begin(), secret.end()));
+        writer.Remove();
+        // The links are the other user's: removing the journal leaves every one of them.
+        for (int number = 0; number < c.Planted; ++number) {
+            ASSERT_TRUE(fs::is_symlink(dir.File(name(number)))) << number;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The start-up recovery of journals left behind by a program that died during a run: each
 // becomes a run file in Data/Runs, whatever damage it carries, and is removed; one that cannot
-// be read whole is kept in Data/Journal/Damaged instead.
+// be read whole, or whose header no recording writes, is kept in Data/Journal/Damaged instead.
 
 #include <gtest/gtest.h>
 
@@ -204,6 +204,42 @@ TEST(RecoverJournals, AJournalWhoseRunFileCannotBeWrittenIsKeptForTheNextStart) 
     const JournalRecovery later = RecoverJournals(archive, names, disk);
     ASSERT_EQ(later.Runs.size(), 1U);
     EXPECT_FALSE(fs::exists(archive.Journals / "CH1.journal"));
+}
+
+// A whole journal whose header holds what no recording writes would give a run file that every
+// reader refuses: no run file is made, and the journal is kept aside as it is.
+TEST(RecoverJournals, AJournalWithADamagedHeaderFilesNoRunAndIsSetAside) {
+    struct Case {
+        const char* What;
+        std::uint8_t Mode;
+        std::uint8_t BatteryType;
+    };
+    for (const Case c : {Case{"mode 226", 226, 1}, Case{"battery type 9", 2, 9}}) {
+        SCOPED_TRACE(c.What);
+        test::TempDir dir;
+        const RunArchive archive = RunArchiveOf(dir.Path());
+        fs::create_directories(archive.Journals);
+        const JournaledRun run(5);
+        CgmHeader header = run.Document.Header;
+        header.Mode = c.Mode;
+        header.BatteryType = c.BatteryType;
+        header.SampleCount = 0;
+        std::vector<std::uint8_t> journal;
+        AppendJournalPreamble(journal);
+        AppendJournalHeader(journal, header);
+        std::uint32_t number = 0;
+        ForEachSample(run.Document,
+                      [&](const SampleRecord& s) { AppendJournalSample(journal, number++, s); });
+        Write(archive.Journals / "CH1_x.journal", journal);
+
+        const JournalRecovery recovery = RecoverJournals(archive, BatteryTypeNames{});
+        EXPECT_TRUE(recovery.Runs.empty());
+        EXPECT_TRUE(recovery.Errors.empty());
+        EXPECT_TRUE(FilesIn(archive.Runs).empty());
+        ASSERT_EQ(recovery.SetAside,
+                  std::vector<fs::path>{DamagedJournalsOf(archive) / "CH1_x.journal"});
+        EXPECT_EQ(test::ReadBytes(recovery.SetAside.front()), journal);
+    }
 }
 
 TEST(FreeFileName, NumbersANameThatIsTaken) {

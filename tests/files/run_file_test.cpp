@@ -224,28 +224,27 @@ TEST(RunFile, FilesThatFailTheMagicTestAreNotLoaded) {
 TEST(RunFile, AHugeFileIsReadNoFurtherThanAFullRun) {
     test::TempDir dir;
     const auto huge = dir.File("huge.CGM");
-    // A damaged count of 29800 puts the cell records of the last samples beyond a full run's
-    // bytes; one of them is marked there, in a file of 2 GB of which the rest is a hole.
+    // A full run's count in a file of 2 GB, of which the rest is a hole: the last cell record
+    // ends where a full run does, marked there, and a mark right behind it is never read.
     GraphDocument recorded;
     AppendSamples(recorded, 3);
     std::vector<std::uint8_t> bytes = BuildRunFileImage(recorded);
-    WriteLe32(bytes, cgm_offset::kSampleCount, 29800);
-    const std::size_t cellsAt = kCgmHeaderBytes + 29800 * kValueRecordBytes;
-    const std::size_t markAt = cellsAt + 29000 * kCellRecordBytes;
-    ASSERT_GT(markAt, kMaxRunFileBytes);
-    bytes.resize(markAt + 2);
-    WriteLe16(bytes, markAt, 777);
+    WriteLe32(bytes, cgm_offset::kSampleCount, kMaxRunFileSamples);
+    const std::size_t lastCellsAt = kMaxRunFileBytes - kCellRecordBytes;
+    bytes.resize(kMaxRunFileBytes + 2);
+    WriteLe16(bytes, lastCellsAt, 777);
+    WriteLe16(bytes, kMaxRunFileBytes, 888);
     test::WriteFile(huge, AsText(bytes));
     std::filesystem::resize_file(huge, 2ULL << 30U);
 
     EXPECT_EQ(ReadRunFileBytes(huge)->size(), kMaxRunFileBytes);
     const RunFileRead read = ReadRunFile(huge);
     ASSERT_EQ(read.Report.Status, RunFileReadStatus::Loaded);
-    EXPECT_EQ(read.Report.SamplesLoaded, 29800);
-    EXPECT_TRUE(read.Report.ZeroFilled);
+    EXPECT_EQ(read.Report.SamplesLoaded, kMaxRunFileSamples);
+    EXPECT_FALSE(read.Report.ZeroFilled);
     const std::vector<SampleValues> samples = Samples(*read.Document);
     EXPECT_EQ(samples[0].Voltage, Sample(1).Voltage);
-    EXPECT_EQ(samples[29000].Cells[0], 0);  // the mark lies beyond what is read
+    EXPECT_EQ(samples.back().Cells[0], 777);
 }
 
 TEST(RunFile, ShortFilesReadMissingRecordsAsZeros) {
@@ -304,7 +303,7 @@ TEST(RunFile, ShortFilesReadMissingRecordsAsZeros) {
     EXPECT_EQ(FirstSample(*cut.Document), nullptr);
 }
 
-TEST(RunFile, DamagedSampleCountIsBoundedAndCorrected) {
+TEST(RunFile, ACountBeyondTheFileIsZeroFilledAndOneBeyondARunIsRefused) {
     GraphDocument recorded;
     AppendSamples(recorded, 3);
     const std::vector<std::uint8_t> full = BuildRunFileImage(recorded);
@@ -316,27 +315,29 @@ TEST(RunFile, DamagedSampleCountIsBoundedAndCorrected) {
     const struct {
         const char* Name;
         std::int32_t Declared;
-        std::int32_t Loaded;
+        std::int32_t Loaded;  // -1: refused as damaged
     } cases[] = {
         {"negative", -1, 0},
         {"most negative", INT32_MIN, 0},
         // The 120 record bytes hold 7 whole value records at the positions the count gives.
         {"a few more than the file holds", 10, 10},
-        {"one full run beyond the file", 28807, 28807},
-        {"beyond that", 28808, 28807},
-        {"largest", INT32_MAX, 28807},
+        {"a full run", kMaxRunFileSamples, kMaxRunFileSamples},
+        {"one beyond a full run", kMaxRunFileSamples + 1, -1},
+        {"largest", INT32_MAX, -1},
     };
     for (const auto& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
         const RunFileRead read = ReadRunFile(withCount(c.Declared));
-        const auto elapsed = std::chrono::steady_clock::now() - start;
+        if (c.Loaded < 0) {
+            EXPECT_EQ(read.Report.Status, RunFileReadStatus::Damaged) << c.Name;
+            EXPECT_EQ(FirstSample(*read.Document), nullptr) << c.Name;
+            continue;
+        }
         ASSERT_EQ(read.Report.Status, RunFileReadStatus::Loaded) << c.Name;
         EXPECT_EQ(read.Report.DeclaredSampleCount, c.Declared) << c.Name;
         EXPECT_EQ(read.Report.SamplesLoaded, c.Loaded) << c.Name;
         EXPECT_EQ(read.Report.SampleCountCorrected, c.Declared != c.Loaded) << c.Name;
         EXPECT_EQ(read.Document->Header.SampleCount, c.Loaded) << c.Name;
         EXPECT_EQ(read.Document->ListTail->TimeIndex, c.Loaded) << c.Name;
-        EXPECT_LT(elapsed, std::chrono::seconds(2)) << c.Name;
         // Header and list agree, so the corrected window saves a consistent file.
         const auto image = BuildRunFileImage(*read.Document);
         EXPECT_EQ(image.size(), kCgmHeaderBytes + kRecordBytes * static_cast<std::size_t>(c.Loaded))

@@ -22,9 +22,11 @@
 #include <memory>
 
 #include "appearance/color_scheme.h"
+#include "common/byte_order.h"
 #include "compare/compare_chart.h"
 #include "files/run_file.h"
 #include "graph/cgm_header.h"
+#include "graph/graph_document.h"
 #include "graph/graph_window_layout.h"
 #include "graph/plot_frame.h"
 #include "link/frame_scanner.h"
@@ -475,6 +477,43 @@ class MainWindowTest : public QObject {
         // Nothing records into a window opened from a file.
         window->Tracker().GrapMainTimerTimer();
         QCOMPARE(opened->Model().Document().Header.SampleCount, 3);
+    }
+
+    // A run file whose header no recording writes is refused as every reader of run files
+    // refuses it: no window, and "File Error" with the reason.
+    void damagedRunFileIsRefusedWithFileError() {
+        auto window = Start();
+        GraphDocument recorded;
+        recorded.Header.Mode = kCharge;
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(AppendSampleNode(recorded, SampleValues{}) != nullptr);
+            ++recorded.Header.SampleCount;
+        }
+        const std::vector<std::uint8_t> sound = BuildRunFileImage(recorded);
+        struct Case {
+            const char* Name;
+            std::size_t At;
+            std::int32_t Value;
+            const char* Reason;
+        };
+        for (const Case c :
+             {Case{"mode", cgm_offset::kMode, 226, "mode 226"},
+              Case{"count", cgm_offset::kSampleCount, 28801, "sample count 28801"}}) {
+            std::vector<std::uint8_t> bytes = sound;
+            if (c.At == cgm_offset::kMode) {
+                bytes[c.At] = static_cast<std::uint8_t>(c.Value);
+            } else {
+                WriteLe32(bytes, c.At, c.Value);
+            }
+            const std::filesystem::path file = dir_->File("damaged.CGM");
+            WriteText(file, std::string(bytes.begin(), bytes.end()));
+            MessageCatcher messages;
+            QVERIFY2(!window->OpenRunFile(QString::fromStdString(file.string())), c.Name);
+            QCOMPARE(window->GraphWindowCount(), 0);
+            QTRY_COMPARE(messages.Texts, QStringList{QStringLiteral("File Error")});
+            QVERIFY2(messages.Details.front().contains(QString::fromLatin1(c.Reason)),
+                     qPrintable(messages.Details.front()));
+        }
     }
 
     void failedSaveShowsThePlatformMessage() {

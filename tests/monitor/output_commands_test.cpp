@@ -163,6 +163,22 @@ class OutputCommandsTest : public QObject {
         QVERIFY(!Contains(TempWmf(), "Alpha run"));
     }
 
+    // Another user of a shared folder planted a link at "temp.wmf": the print replaces the link
+    // and leaves the file it names as it was.
+    void printReplacesALinkAtTheMetafileAndLeavesItsTargetAlone() {
+        auto window = Start();
+        Record(*window, 0, "Alpha run");
+        const std::string secret = "another user's file";
+        test::WriteFile(dir_->File("victim"), secret);
+        std::filesystem::create_symlink(dir_->File("victim"), dir_->File("temp.wmf"));
+        WhenModal<QPrintPreviewDialog>(window.get(), [](QPrintPreviewDialog& qp) { qp.reject(); });
+        window->btnPrintClick();
+        QVERIFY(!std::filesystem::is_symlink(dir_->File("temp.wmf")));
+        QVERIFY(Contains(TempWmf(), "Alpha run"));
+        QVERIFY(test::ReadBytes(dir_->File("victim")) ==
+                std::vector<std::uint8_t>(secret.begin(), secret.end()));
+    }
+
     void unwritableMetafileShowsThePlatformMessageAndNoPreview() {
         auto window = Start();
         Record(*window, 0, "Alpha run");

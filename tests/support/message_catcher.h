@@ -17,6 +17,7 @@ class MessageCatcher : public QObject {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
                     Texts.push_back(box->text());
+                    Details.push_back(box->informativeText());
                     box->done(QMessageBox::Ok);
                 }
             }
@@ -24,6 +25,7 @@ class MessageCatcher : public QObject {
         timer_.start();
     }
     QStringList Texts;
+    QStringList Details;  // each box's informative text, empty where it has none
 
   private:
     QTimer timer_;

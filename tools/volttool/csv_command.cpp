@@ -124,6 +124,9 @@ int RunCsvCommand(std::span<const std::string_view> args, std::istream& /*in*/, 
         case RunFileReadStatus::NotRunFile:
             err << "volttool csv: " << path << ": not a run file\n";
             return kExitFailed;
+        case RunFileReadStatus::Damaged:
+            err << "volttool csv: " << path << ": " << RunFileDamageText(read.Report.Check) << "\n";
+            return kExitFailed;
         case RunFileReadStatus::OutOfMemory:
             err << "volttool csv: " << path << ": out of memory\n";
             return kExitFailed;

@@ -14,6 +14,7 @@
 #include "command.h"
 #include "common/file_replace.h"
 #include "files/run_file.h"
+#include "files/run_file_check.h"
 #include "files/run_file_magic.h"
 #include "graph/chart_painting.h"
 #include "graph/graph_model.h"
@@ -130,6 +131,10 @@ int PaintImageCommand(std::span<const std::string_view> args,
     }
     if (!IsRunFile(image)) {
         err << "volttool image: " << *file << ": not a run file\n";
+        return kExitFailed;
+    }
+    if (const RunFileCheck check = CheckRunFile(image); check.Damaged()) {
+        err << "volttool image: " << *file << ": " << RunFileDamageText(check) << "\n";
         return kExitFailed;
     }
     const OffscreenApplication application;

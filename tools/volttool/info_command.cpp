@@ -11,6 +11,7 @@
 
 #include "common/cp1252.h"
 #include "common/regular_file.h"
+#include "files/run_file_check.h"
 #include "files/run_file_magic.h"
 #include "graph/cgm_header.h"
 
@@ -81,6 +82,10 @@ int RunInfoCommand(std::span<const std::string_view> args, std::istream& /*in*/,
                                               start->size());
     if (!IsRunFile(bytes)) {
         err << "volttool info: " << path << ": not a run file\n";
+        return kExitFailed;
+    }
+    if (const RunFileCheck check = CheckRunFile(bytes); check.Damaged()) {
+        err << "volttool info: " << path << ": " << RunFileDamageText(check) << "\n";
         return kExitFailed;
     }
     // Header bytes a short file lacks keep the values of a new graph.

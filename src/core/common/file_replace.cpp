@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the kernel's own bound on a chain of links.
-constexpr int kMaxLinkHops = 40;
 constexpr unsigned kNewFileMode = 0666;  // before the umask, as any editor creates a file
 constexpr std::size_t kRandomLetters = 8;
 constexpr std::string_view kTemporarySuffix = ".tmp~";
@@ -32,24 +30,6 @@ std::string ErrorText(const fs::path& path, int error) {
     return text;
 }
 
-// The file a chain of symbolic links ends at (the target itself when it is no link), whether
-// that file exists or not; nothing for a chain that loops.
-std::optional<fs::path> WrittenFile(const fs::path& target) {
-    fs::path file = target;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(file, ec))) {
-            return file;
-        }
-        const fs::path next = fs::read_symlink(file, ec);
-        if (ec) {
-            return file;
-        }
-        file = next.is_absolute() ? next : file.parent_path() / next;
-    }
-    return std::nullopt;
-}
-
 void SyncFolder(DiskOps& ops, const fs::path& file) {
     // The rename has happened: a folder that cannot be synced (some file systems refuse it)
     // leaves the new file in place, so it is not reported as a failed save.
@@ -65,18 +45,16 @@ void SyncFolder(DiskOps& ops, const fs::path& file) {
 
 std::optional<std::string> ReplaceFileContents(const fs::path& target,
                                                std::span<const std::uint8_t> bytes, DiskOps& ops) {
-    const std::optional<fs::path> file = WrittenFile(target);
-    if (!file) {
-        return ErrorText(target, ELOOP);
-    }
+    // The name itself is replaced, whatever it is: a link at the name is not followed, so a link
+    // planted at a fixed name like "temp.wmf" cannot make the write land in the file it names.
     std::error_code ec;
-    const fs::file_status old = fs::status(*file, ec);
+    const fs::file_status old = fs::symlink_status(target, ec);
     const bool replacing = !ec && fs::is_regular_file(old);
 
     fs::path temp;
     int fd = -EEXIST;
     for (int attempt = 0; attempt < kTemporaryTries && fd == -EEXIST; ++attempt) {
-        temp = TemporaryNameFor(*file);
+        temp = TemporaryNameFor(target);
         fd = ops.CreateNewFile(temp, kNewFileMode);
     }
     if (fd < 0) {
@@ -94,13 +72,13 @@ std::optional<std::string> ReplaceFileContents(const fs::path& target,
         fs::permissions(temp, old.permissions() & fs::perms::mask, fs::perm_options::replace, ec);
     }
     if (error == 0) {
-        error = ops.Rename(temp, *file);
+        error = ops.Rename(temp, target);
     }
     if (error != 0) {
         fs::remove(temp, ec);
         return ErrorText(target, -error);
     }
-    SyncFolder(ops, *file);
+    SyncFolder(ops, target);
     return std::nullopt;
 }
 

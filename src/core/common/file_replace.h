@@ -2,8 +2,9 @@
 // Replacing a file the safe way: the new contents go to a temporary file beside the target, are
 // synced to the disk, and the temporary file is renamed over the target; then the folder is
 // synced, so that a power cut right after a save finds either the old file or the new one,
-// never an empty one. The old file's permission bits are kept, and a target that is a symbolic
-// link is written through to the file it names. A failed write leaves the old file whole.
+// never an empty one. The old file's permission bits are kept. A symbolic link at the target's
+// name is replaced like a file (the rename lands on the link), never written through: the file
+// it names is left as it is. A failed write leaves the old file whole.
 //
 // The temporary file is NAME.<8 random letters and digits>.tmp~ in the folder of the file
 // written, made by the create itself (O_EXCL | O_NOFOLLOW): nothing planted at a name, a link

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files/run_file.h"
+#include "files/run_file_check.h"
 #include "graph/graph_document.h"
 
 namespace volt {
@@ -93,6 +94,8 @@ CompareRunLoad LoadCompareRun(const std::filesystem::path& path, std::string cp1
             return {std::nullopt, "no such file"};
         case RunFileReadStatus::NotRunFile:
             return {std::nullopt, "not a run file"};
+        case RunFileReadStatus::Damaged:
+            return {std::nullopt, RunFileDamageText(read.Report.Check)};
         case RunFileReadStatus::OutOfMemory:
             break;
     }

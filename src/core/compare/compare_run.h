@@ -56,7 +56,8 @@ struct CompareRun {
 
 struct CompareRunLoad {
     std::optional<CompareRun> Run;
-    std::string Error;  // why there is no run: "no such file", "not a run file", "out of memory"
+    // Why there is no run: "no such file", "not a run file", what is damaged, "out of memory".
+    std::string Error;
 };
 
 [[nodiscard]] CompareRunLoad LoadCompareRun(const std::filesystem::path& path,

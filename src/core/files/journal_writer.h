@@ -25,8 +25,10 @@ inline constexpr std::chrono::milliseconds kJournalRetryInterval{10000};
 
 class JournalWriter {
   public:
-    // The file is created (emptied if it exists) by the first write. ops must outlive the
-    // writer.
+    // The file is created by the first write, as a new file of this program's own: under
+    // path's name or, while that is taken, the same name with 1, 2, ... up to 1000 before the
+    // extension. Nothing at a taken name is opened, a link least of all; when every name is
+    // taken the failure says so and a later try looks again. ops must outlive the writer.
     JournalWriter(std::filesystem::path path, DiskOps& ops,
                   std::chrono::milliseconds retryAfter = kJournalRetryInterval);
     // Stops the thread; bytes not yet written are given up (the run file is made from memory).
@@ -49,15 +51,18 @@ class JournalWriter {
     // exclusive flock, so that recovery in another program passes it by.
     void Remove();
 
-    [[nodiscard]] const std::filesystem::path& Path() const noexcept { return path_; }
+    // The file written: path's name until the file was made under a numbered one.
+    [[nodiscard]] std::filesystem::path Path() const;
 
   private:
     void Run(const std::stop_token& stop);
     // Writer thread: the batch at the synced end; 0 or -errno.
     int WriteBatch(std::span<const std::uint8_t> batch);
+    // Writer thread: makes the file at the first free name; 0 or -errno.
+    int CreateJournal();
     void Stop();
 
-    const std::filesystem::path path_;
+    std::filesystem::path path_;  // changed by the writer thread only, under mutex_
     DiskOps& ops_;
     const std::chrono::milliseconds retryAfter_;
     int fd_ = -1;  // writer thread only, until it is joined

@@ -9,6 +9,7 @@
 #include "common/local_clock.h"
 #include "common/regular_file.h"
 #include "files/run_file.h"
+#include "files/run_file_check.h"
 #include "files/run_journal.h"
 #include "graph/graph_document.h"
 
@@ -191,10 +192,14 @@ JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeName
         }
         const std::span<const std::uint8_t> bytes = BytesOf(*text);
         const JournalRead read = ReadRunJournal(bytes);
+        // A header that no recording writes gives a run file that every reader refuses: none
+        // is filed, and the journal is set aside as damaged.
+        bool refused = false;
         if (!read.Samples.empty()) {
             const std::unique_ptr<GraphDocument> document = RecoveredDocument(read);
             const std::vector<std::uint8_t> image = BuildRunFileImage(*document);
-            if (!RunAlreadyFiled(archive.Runs, image)) {
+            refused = !CheckRunFile(image).Readable();
+            if (!refused && !RunAlreadyFiled(archive.Runs, image)) {
                 const FixedClock cutOff(LastWriteMoment(journal));
                 const fs::path file = FreeFileName(
                     archive.Runs, KeptRunName(*document, names, cutOff), kRunFileExtension);
@@ -208,7 +213,7 @@ JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeName
                     {file, document->Header.SampleCount, read.Dropped(bytes.size())});
             }
         }
-        if (JournalReadWhole(read, bytes) && text->size() < kMaxJournalBytes) {
+        if (!refused && JournalReadWhole(read, bytes) && text->size() < kMaxJournalBytes) {
             static_cast<void>(ops.Remove(journal));
         } else if (std::optional<fs::path> kept =
                        SetAside(journal, DamagedJournalsOf(archive), ops)) {

@@ -61,6 +61,7 @@ char ReplacedInFileName(char c) noexcept {
 std::optional<std::string_view> RunFileReadReport::Message() const noexcept {
     switch (Status) {
         case RunFileReadStatus::NotRunFile:
+        case RunFileReadStatus::Damaged:
             return kFileErrorText;
         case RunFileReadStatus::OutOfMemory:
             return kOutOfMemoryMessage;
@@ -73,8 +74,10 @@ std::optional<std::string_view> RunFileReadReport::Message() const noexcept {
 
 RunFileReadReport LoadRunFile(GraphDocument& fresh, std::span<const std::uint8_t> bytes) noexcept {
     RunFileReadReport report;
-    if (!IsRunFile(bytes)) {
-        report.Status = RunFileReadStatus::NotRunFile;
+    report.Check = CheckRunFile(bytes);
+    if (!report.Check.Readable()) {
+        report.Status =
+            report.Check.IsRunFile ? RunFileReadStatus::Damaged : RunFileReadStatus::NotRunFile;
         return report;
     }
     ApplyCgmHeaderBytes(fresh.Header, bytes);
@@ -82,7 +85,7 @@ RunFileReadReport LoadRunFile(GraphDocument& fresh, std::span<const std::uint8_t
     report.DeclaredSampleCount = declared;
 
     const RunFileRecordWalk walk =
-        WalkRunFileRecords(bytes, declared, [&](const SampleValues& values) {
+        WalkRunFileRecords(bytes, report.Check.Samples, [&](const SampleValues& values) {
             if (AppendSampleNode(fresh, values) == nullptr) {
                 report.Status = RunFileReadStatus::OutOfMemory;
                 return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/program_messages.h"
+#include "files/run_file_check.h"
 #include "files/run_file_records.h"
 #include "graph/cgm_header.h"
 
@@ -25,25 +26,26 @@ class BatteryTypeNames;
 class GraphDocument;
 class LocalClock;
 
-// A run holds at most 28800 samples (kMaxSampleTime): a file is read no further than the header
-// and that many records. Bytes beyond are not there for the reader; a larger count than the
-// bytes read still zero-fills as kMaxZeroFilledSamples allows.
+// A run holds at most kMaxRunFileSamples: a file is read no further than the header and that
+// many records. Bytes beyond are not there for the reader.
 inline constexpr std::size_t kMaxRunFileBytes =
-    kCgmHeaderBytes + 28800 * (kValueRecordBytes + kCellRecordBytes);
+    kCgmHeaderBytes + kMaxRunFileSamples * (kValueRecordBytes + kCellRecordBytes);
 
 enum class RunFileReadStatus {
     Loaded,       // header and samples are in the document
     Missing,      // no such file: nothing to do
     NotRunFile,   // the magic is wrong or the file cannot be read: "File Error"
+    Damaged,      // refused by CheckRunFile, the document untouched: "File Error"
     OutOfMemory,  // a node could not be allocated; the samples before it are loaded
 };
 
 struct RunFileReadReport {
     RunFileReadStatus Status = RunFileReadStatus::Loaded;
+    RunFileCheck Check;                    // what CheckRunFile found
     std::int32_t DeclaredSampleCount = 0;  // as the header said
     std::int32_t SamplesLoaded = 0;        // SampleCount of the document now
-    // The header's count was negative or beyond the bound and was set to the samples loaded,
-    // so that header and list agree and a later save writes a consistent file.
+    // The header's count was negative and was set to the samples loaded, so that header and
+    // list agree and a later save writes a consistent file.
     bool SampleCountCorrected = false;
     // Some value or cell records were missing and read as zeros.
     bool ZeroFilled = false;
@@ -59,7 +61,7 @@ struct RunFileRead {
 
 // Fills `fresh`, a document whose list holds only its head node, from the bytes of a run file.
 // The header bytes present replace the document's; missing ones keep their values. Modified is
-// cleared. Not a run file: the document is left as it was.
+// cleared. Not a run file, or a damaged one (CheckRunFile): the document is left as it was.
 RunFileReadReport LoadRunFile(GraphDocument& fresh, std::span<const std::uint8_t> bytes) noexcept;
 
 [[nodiscard]] RunFileRead ReadRunFile(std::span<const std::uint8_t> bytes);

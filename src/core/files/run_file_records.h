@@ -1,9 +1,10 @@
 #pragma once
 // The sample records behind a run file's header, read one sample at a time. The value records
 // sit where the header's count puts them and the cell records follow them; a record the file
-// is too short for reads as zeros, for at most kMaxZeroFilledSamples samples behind the ones
-// present, so that a damaged count cannot run on. Shared by the reader that fills a document
-// and by the readers that only look at the values once (the run library's summary).
+// is too short for reads as zeros. Never more than a run's samples are read, so that a damaged
+// count cannot run on (CheckRunFile refuses such a count before). Shared by the reader that
+// fills a document and by the readers that only look at the values once (the run library's
+// summary).
 
 #include <algorithm>
 #include <cstddef>
@@ -19,9 +20,8 @@ namespace volt {
 
 inline constexpr std::size_t kValueRecordBytes = 16;
 inline constexpr std::size_t kCellRecordBytes = 24;
-// A header that promises more samples than the file holds gets at most this many zero-filled
-// samples behind the ones present (one full run), so a damaged count cannot exhaust memory.
-inline constexpr std::int64_t kMaxZeroFilledSamples = 28800;
+// A run holds at most this many samples (8 hours at one a second), and so does a run file.
+inline constexpr std::int32_t kMaxRunFileSamples = 28800;
 
 struct RunFileRecordWalk {
     std::int64_t Visited = 0;
@@ -43,10 +43,7 @@ RunFileRecordWalk WalkRunFileRecords(std::span<const std::uint8_t> bytes, std::i
     const auto size = static_cast<std::int64_t>(bytes.size());
     const auto header = static_cast<std::int64_t>(kCgmHeaderBytes);
     const std::int64_t wanted = std::max<std::int64_t>(declared, 0);
-    const std::int64_t valuesPresent =
-        std::min(wanted, std::max<std::int64_t>(size - header, 0) /
-                             static_cast<std::int64_t>(kValueRecordBytes));
-    const std::int64_t toVisit = std::min(wanted, valuesPresent + kMaxZeroFilledSamples);
+    const std::int64_t toVisit = std::min<std::int64_t>(wanted, kMaxRunFileSamples);
     const std::int64_t cellBlock = header + wanted * static_cast<std::int64_t>(kValueRecordBytes);
 
     for (; walk.Visited < toVisit; ++walk.Visited) {

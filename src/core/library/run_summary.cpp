@@ -12,7 +12,7 @@
 
 #include "common/regular_file.h"
 #include "files/run_file.h"
-#include "files/run_file_magic.h"
+#include "files/run_file_check.h"
 #include "files/run_file_records.h"
 #include "graph/graph_document.h"
 
@@ -111,14 +111,15 @@ RunSummary SummariseRun(const GraphDocument& document) {
 
 RunFileSummary SummariseRunFile(std::span<const std::uint8_t> bytes) {
     RunFileSummary read;
-    if (!IsRunFile(bytes)) {
+    const RunFileCheck check = CheckRunFile(bytes);
+    if (!check.Readable()) {
         return read;
     }
     read.IsRunFile = true;
     ApplyCgmHeaderBytes(read.Header, bytes);
     RunSummariser summariser;
-    if (!SummariseWholeRecords(bytes, read.Header.SampleCount, summariser)) {
-        WalkRunFileRecords(bytes, read.Header.SampleCount, [&](const SampleValues& values) {
+    if (!SummariseWholeRecords(bytes, check.Samples, summariser)) {
+        WalkRunFileRecords(bytes, check.Samples, [&](const SampleValues& values) {
             summariser.Add(values);
             return true;
         });

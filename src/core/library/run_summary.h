@@ -145,7 +145,7 @@ inline void RunSummariser::AddCells(const CellVoltages& cells) noexcept {
 
 // A run file read only for its header and summary, without building a document.
 struct RunFileSummary {
-    bool IsRunFile = false;  // false: the magic is wrong; nothing else is filled
+    bool IsRunFile = false;  // false: no run file or a damaged one; nothing else is filled
     CgmHeader Header;
     RunSummary Summary;
 };

@@ -47,7 +47,7 @@ void RunJournals::Open(Live& live, int channel, const GraphWindowOps& window) {
     live.Window = &window;
     live.Document = document;
     live.Writer = std::make_unique<JournalWriter>(
-        FreeFileName(archive_.Journals, name, kJournalExtension), ops_, retryAfter_);
+        archive_.Journals / (name + std::string(kJournalExtension)), ops_, retryAfter_);
     live.LastSample = document->ListHead;
     live.Header = JournaledHeader(*document);
     buffer_.clear();

@@ -11,6 +11,7 @@
 #include "common/program_messages.h"
 #include "files/csv_export.h"
 #include "files/run_file.h"
+#include "files/run_file_check.h"
 #include "files/run_file_magic.h"
 #include "ui/common/qt_text.h"
 #include "ui/graph/graph_window.h"
@@ -118,12 +119,19 @@ bool Tmf::OpenRunFile(const QString& path) {
         QMessageBox::critical(this, windowTitle(), Cp1252ToQString(kOutOfMemoryMessage));
         return false;
     }
+    const std::span<const std::uint8_t> image(
+        reinterpret_cast<const std::uint8_t*>(bytes ? bytes->data() : nullptr),
+        bytes ? bytes->size() : 0);
+    if (const RunFileCheck check = CheckRunFile(image); check.Damaged()) {
+        // Refused as every reader of run files refuses it: no window, and the box says why.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), Cp1252ToQString(kFileErrorText),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(QString::fromStdString(RunFileDamageText(check)));
+        box.exec();
+        return false;
+    }
     auto* form = static_cast<TTMDIForm*>(CreateGraphWindow());
-    const RunFileReadReport report =
-        LoadRunFile(form->Model().Document(),
-                    std::span<const std::uint8_t>(
-                        reinterpret_cast<const std::uint8_t*>(bytes ? bytes->data() : nullptr),
-                        bytes ? bytes->size() : 0));
+    const RunFileReadReport report = LoadRunFile(form->Model().Document(), image);
     if (const std::optional<std::string_view> message = report.Message()) {
         QMessageBox::warning(this, windowTitle(), Cp1252ToQString(*message));
     }
