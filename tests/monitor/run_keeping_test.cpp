@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -232,6 +233,37 @@ class RunKeepingTest : public QObject {
                                     QString::fromStdString(archive.Runs.string()) +
                                     QStringLiteral(" (Not a directory)."));
         QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(!window.RunsLetGo());
+    }
+
+    void saveToAnotherFolderWritesTheRunsWhereTheUserChose() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        const fs::path other = dir_->File("elsewhere");
+        fs::create_directories(other);
+        Tmf window(dir_->Path() / "");
+        window.show();
+        RecordAnUnfileableRun(window, archive);
+        const std::vector<std::uint8_t> saved =
+            SavedBy(window, *FormAt(window, 0), dir_->File("saved.CGM"));
+        Answering user([](const QString&) { return QStringLiteral("Save to another folder..."); });
+        QTimer chooser;
+        chooser.setInterval(5);
+        QObject::connect(&chooser, &QTimer::timeout, &chooser, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+                    dialog && dialog->isVisible()) {
+                    dialog->setDirectory(QString::fromStdString(other.string()));
+                    static_cast<QDialog*>(dialog)->accept();  // as its Choose button
+                }
+            }
+        });
+        chooser.start();
+        QVERIFY(window.close());
+        QCOMPARE(user.Asked.size(), 1);
+        const std::vector<fs::path> written = FilesIn(other);
+        QCOMPARE(written.size(), std::size_t{1});
+        QCOMPARE(test::ReadBytes(written[0]), saved);
         QVERIFY(FilesIn(archive.Journals).empty());
         QVERIFY(!window.RunsLetGo());
     }
