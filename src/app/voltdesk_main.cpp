@@ -1,9 +1,12 @@
 // Voltdesk: the monitor. One copy runs at a time; the windows are made in their fixed order and
 // live until the main window closes, which ends the program. SIGTERM, SIGINT and SIGHUP end it
-// the same way: the live runs are filed and their journals removed as the main window goes.
+// the same way: the live runs are filed and their journals removed as the main window goes,
+// without the question a close asks when the disk refuses them. Runs that could be written
+// nowhere end the program with status 1, each named on the standard error.
 
 #include <QApplication>
 #include <QMetaObject>
+#include <cstdlib>
 
 #include "ui/common/application_icon.h"
 #include "ui/common/startup_warm_up.h"
@@ -19,9 +22,13 @@ int main(int argc, char* argv[]) {
     volt::VoltdeskApplication app(argc, argv);
     volt::SetApplicationIdentity();
     const auto warmedUp = warmUp.ContinueWithApplication();
+    volt::Tmf* mainWindow = nullptr;
     // Every window closes as its close box would close it, the main window among them; the
     // queued quit also ends a dialog's loop and a start that has not shown its window yet.
-    const volt::TerminationSignals endRequests([](int) {
+    const volt::TerminationSignals endRequests([&mainWindow](int) {
+        if (mainWindow != nullptr) {
+            mainWindow->EndWithoutAsking();
+        }
         QApplication::closeAllWindows();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
@@ -33,6 +40,9 @@ int main(int argc, char* argv[]) {
     volt::Tmf mf(volt::ApplicationDirectory());
     volt::TComPortF link(mf.Decoder(), mf.Tracker(), mf.RxLedCountdown());
     mf.AttachLink(link);
+    mainWindow = &mf;
     mf.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    mainWindow = nullptr;
+    return status != 0 ? status : (mf.RunsLetGo() ? EXIT_FAILURE : EXIT_SUCCESS);
 }

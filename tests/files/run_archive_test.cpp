@@ -102,11 +102,12 @@ TEST(RecoverJournals, EachReadableJournalBecomesARunFileAndIsRemoved) {
     const RunFileRead reread = ReadRunFile(recovery.Runs[1].RunFile);
     EXPECT_EQ(reread.Report.SamplesLoaded, 6);
 
-    // Only the file that is no journal is left, and the garbage, set aside.
+    // Only the file that is no journal is left, and the empty one and the garbage, set aside.
     EXPECT_EQ(FilesIn(archive.Journals),
               (std::vector<fs::path>{DamagedJournalsOf(archive), archive.Journals / "notes.txt"}));
     EXPECT_EQ(recovery.SetAside,
-              std::vector<fs::path>{DamagedJournalsOf(archive) / "garbage.journal"});
+              (std::vector<fs::path>{DamagedJournalsOf(archive) / "empty.journal",
+                                     DamagedJournalsOf(archive) / "garbage.journal"}));
 }
 
 TEST(RecoverJournals, AJournalThatCannotBeReadWholeIsSetAsideWithWhatItHeldRecovered) {
@@ -133,8 +134,9 @@ TEST(RecoverJournals, AJournalThatCannotBeReadWholeIsSetAsideWithWhatItHeldRecov
     const Case cases[] = {
         {"whole", run.Journal, 6, false},
         {"cut in its last record", cut, 5, false},
-        {"cut in the preamble", {'V', 'O', 'L'}, 0, false},
-        {"empty", {}, 0, false},
+        // The first write never reached the disk: the run may have had samples.
+        {"cut in the preamble", {'V', 'O', 'L'}, 0, true},
+        {"empty", {}, 0, true},
         {"unknown preamble", newer, 0, true},
         {"garbage", std::vector<std::uint8_t>(300, 0xA5), 0, true},
         {"a record failing its CRC in the middle", crc, 4, true},
@@ -239,6 +241,42 @@ TEST(RecoverJournals, AJournalWithADamagedHeaderFilesNoRunAndIsSetAside) {
         ASSERT_EQ(recovery.SetAside,
                   std::vector<fs::path>{DamagedJournalsOf(archive) / "CH1_x.journal"});
         EXPECT_EQ(test::ReadBytes(recovery.SetAside.front()), journal);
+    }
+}
+
+TEST(RecoverJournals, ARunIsNamedAfterTheStartInItsJournalsNameAndAMarkSaysHowItWasLeft) {
+    struct Case {
+        const char* Journal;
+        const char* RunFile;  // "": none
+        bool Ended;
+        bool SetAside;
+    };
+    const Case cases[] = {
+        {"CH1_261209_140105_3.journal", "CH1_Charge_LiPo_261209_140105_.CGM", false, false},
+        {"CH1_261209_140105_3.ended.journal", "CH1_Charge_LiPo_261209_140105_.CGM", true, false},
+        {"CH1_261209_140105_3.short.journal", "CH1_Charge_LiPo_261209_140105_.CGM", false, true},
+        // Not a start: the journal's last write names it, as for any journal without one.
+        {"CH1_261309_140105_3.journal", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Journal);
+        test::TempDir dir;
+        const RunArchive archive = RunArchiveOf(dir.Path());
+        fs::create_directories(archive.Journals);
+        const JournaledRun run(4);
+        Write(archive.Journals / c.Journal, run.Journal);
+        const JournalRecovery recovery = RecoverJournals(archive, BatteryTypeNames{});
+        ASSERT_EQ(recovery.Runs.size(), 1U);
+        if (*c.RunFile != '\0') {
+            EXPECT_EQ(recovery.Runs[0].RunFile, archive.Runs / c.RunFile);
+        } else {
+            const std::string name = recovery.Runs[0].RunFile.filename().string();
+            EXPECT_TRUE(name.starts_with("CH1_Charge_LiPo_")) << name;
+            EXPECT_EQ(name.find("_261309_"), std::string::npos) << name;
+        }
+        EXPECT_EQ(recovery.Runs[0].Ended, c.Ended);
+        EXPECT_EQ(recovery.SetAside.size(), c.SetAside ? 1U : 0U);
+        EXPECT_FALSE(fs::exists(archive.Journals / c.Journal));
     }
 }
 

@@ -134,6 +134,28 @@ TEST(RunStartTest, TimeInTheFileNameLessTheDuration) {
     EXPECT_EQ(RunStartLocal("saved by hand", std::nullopt, 60), 0);
 }
 
+TEST(RunStartTest, ANameAtTheTimeOfTheTitleIsTheStart) {
+    const std::optional<LocalDateTime> modified = LocalDateTime{2026, 1, 2, 3, 4, 5};
+    const struct {
+        const char* Stem;
+        const char* Title;
+        std::int64_t Start;
+    } cases[] = {
+        {"CH1_Charge_LiPo_261209_130507_", "Charge[Ch1,LiPo]  09/Dec 13:05",
+         LocalSeconds({2026, 12, 9, 13, 5, 7})},
+        {"CH1_Charge_LiPo_261209_130507_", "My pack 09/Dec 13:05 second try",
+         LocalSeconds({2026, 12, 9, 13, 5, 7})},
+        // Named at its end, an older kept run or a saved one: the duration before it.
+        {"CH1_Charge_LiPo_261209_130507_", "Charge[Ch1,LiPo]  09/Dec 12:05",
+         LocalSeconds({2026, 12, 9, 13, 5, 7}) - 3600},
+        {"CH1_Charge_LiPo_261209_130507_", "", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 3600},
+        {"saved by hand", "Charge[Ch1,LiPo]  09/Dec 13:05", LocalSeconds(*modified) - 3600},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunStartLocal(c.Stem, modified, 3600, c.Title), c.Start) << c.Title;
+    }
+}
+
 TEST(RunStartTest, LocalSecondsRoundTrip) {
     for (const LocalDateTime t :
          {LocalDateTime{1970, 1, 1, 0, 0, 0}, LocalDateTime{2000, 2, 29, 23, 59, 59},

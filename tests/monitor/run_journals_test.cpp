@@ -117,19 +117,23 @@ TEST_F(RunJournalsTest, EveryWayARunEndsLeavesTheRunFileSaveWouldWriteAndNoJourn
         }
         Frame(0, 0);
         const std::size_t window = view.Windows.size();
+        clock.Time.Second = static_cast<int>(window);
+        const test::FakeClock started = clock;
         Frame(0, 2);
         ASSERT_EQ(view.Windows.size(), window + 1);
         Ticks(4);
         EXPECT_TRUE(journals->AnyLive());
         ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
         ASSERT_EQ(FilesIn(archive.Journals).size(), 1U);
-        clock.Time.Second = static_cast<int>(window);
+        clock.Time.Minute = 9;  // the run ends minutes after it started
         c.End();
+        clock.Time.Minute = started.Time.Minute;
 
+        // Named after its start, as its title is, so a listing sorts as the runs happened.
         ASSERT_FALSE(journals->KeptRuns().empty());
         const fs::path kept = journals->KeptRuns().back();
         EXPECT_EQ(kept.filename().string(),
-                  DefaultRunFileName(Document(window), names, clock).Name +
+                  DefaultRunFileName(Document(window), names, started).Name +
                       std::string(kRunFileExtension));
         EXPECT_EQ(test::ReadBytes(kept), Saved(window));
         EXPECT_EQ(Document(window).Header.SampleCount, 4);
@@ -279,6 +283,123 @@ TEST_F(RunJournalsTest, ARunFileTheDiskRefusesAtTheEndIsWrittenOnALaterTry) {
     const std::optional<JournalNotice> caughtUp = journals->TakeNotice();
     ASSERT_TRUE(caughtUp.has_value());
     EXPECT_FALSE(caughtUp->Failing);
+}
+
+TEST_F(RunJournalsTest, AFilingRetryMakesTheRunsFolderThatWasRefusedAtTheEnd) {
+    // "Runs" cannot be made while a file stands in its place, as under a read-only Data.
+    fs::create_directories(archive.Runs.parent_path());
+    test::WriteFile(archive.Runs, "in the way");
+    Frame(0, 2);
+    Ticks(3);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    Frame(0, 0);
+    ASSERT_EQ(journals->WaitingRuns(), 1U);
+    ASSERT_TRUE(journals->TakeNotice().has_value());
+    const std::vector<std::uint8_t> saved = Saved(0);
+
+    fs::remove(archive.Runs);  // Data may be written again; "Runs" is still missing
+    for (int i = 0; i < kRunFileRetryTicks; ++i) {
+        journals->Tick();
+    }
+    EXPECT_EQ(journals->WaitingRuns(), 0U);
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    EXPECT_EQ(test::ReadBytes(journals->KeptRuns()[0]), saved);
+    EXPECT_TRUE(FilesIn(archive.Journals).empty());
+    const std::optional<JournalNotice> caughtUp = journals->TakeNotice();
+    ASSERT_TRUE(caughtUp.has_value());
+    EXPECT_FALSE(caughtUp->Failing);
+}
+
+TEST_F(RunJournalsTest, RunsTheDiskRefusesAtAQuitGoToAnotherFolderOrAreMarkedForTheNextStart) {
+    struct Case {
+        const char* What;
+        bool JournalFails;  // the disk was full before the run: the journal holds nothing
+        bool Elsewhere;     // written to another folder at the quit
+    };
+    const Case cases[] = {
+        {"journal whole, let go", false, false},
+        {"journal empty, let go", true, false},
+        {"journal empty, written elsewhere", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::TempDir data;
+        test::TempDir other;
+        const RunArchive here = RunArchiveOf(data.Path());
+        test::FaultyDisk full;
+        test::FakeMonitorView windows;
+        RunTracker channels{windows, clock, names};
+        windows.Tracker = &channels;
+        RunJournals keeper(here, names, clock, full, 20ms);
+        channels.SetRunObserver(&keeper);
+        fs::create_directories(here.Runs.parent_path());
+        test::WriteFile(here.Runs, "in the way");  // no run file can be written
+        channels.UpdateChannelStatus(0, 2, 1, 1200, 150, 10, 25);
+        ASSERT_TRUE(keeper.Journal(0)->WaitSynced(5s));
+        // A disk full from the start: the journal is made, and not one byte of it is written.
+        full.Full = c.JournalFails;
+        for (int i = 0; i < 5; ++i) {
+            channels.UpdateChannelStatus(0, 2, 1, 1200 + i, 150, 10 + i, 25);
+            channels.GrapMainTimerTimer();
+        }
+        if (c.JournalFails) {
+            fs::resize_file(keeper.Journal(0)->Path(), 0);
+        } else {
+            ASSERT_TRUE(keeper.Journal(0)->WaitSynced(5s));
+        }
+        keeper.EndAll();
+        channels.SetRunObserver(nullptr);
+        const UnfiledRuns unfiled = keeper.Unfiled();
+        EXPECT_EQ(unfiled.Count, 1U);
+        EXPECT_EQ(unfiled.Folder, here.Runs);
+        const std::string reason = c.JournalFails ? "No space left on device" : "Not a directory";
+        EXPECT_EQ(unfiled.Reason, reason);
+        EXPECT_FALSE(keeper.RetryUnfiled());
+        const std::vector<std::uint8_t> saved = [&] {
+            const fs::path file = data.File("saved.CGM");
+            EXPECT_FALSE(WriteRunFile(windows.Window(0).Model.Document(), file).has_value());
+            return test::ReadBytes(file);
+        }();
+
+        if (c.Elsewhere) {
+            full.Full = false;  // the other folder lies on another disk
+            EXPECT_TRUE(keeper.FileUnfiledIn(other.Path() / "Unfiled"));
+            const std::vector<fs::path> written = FilesIn(other.Path() / "Unfiled");
+            ASSERT_EQ(written.size(), 1U);
+            EXPECT_EQ(test::ReadBytes(written[0]), saved);
+            EXPECT_TRUE(keeper.LetUnfiledGo().empty());
+            EXPECT_TRUE(FilesIn(here.Journals).empty());
+            continue;
+        }
+        const std::vector<std::string> lines = keeper.LetUnfiledGo();
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_NE(lines[0].find("(5 samples) could not be written: " + reason), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.JournalFails ? "lacks is lost" : "holds it whole"),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_EQ(keeper.WaitingRuns(), 0U);
+        const std::vector<fs::path> left = FilesIn(here.Journals);
+        ASSERT_EQ(left.size(), 1U);
+        EXPECT_TRUE(left[0].stem().string().ends_with(c.JournalFails ? kShortJournalMark
+                                                                     : kEndedJournalMark));
+
+        // The next start files a whole journal as an ended run, and keeps an empty one aside.
+        fs::remove(here.Runs);
+        const JournalRecovery recovery = RecoverJournals(here, names);
+        EXPECT_TRUE(recovery.Errors.empty());
+        if (c.JournalFails) {
+            EXPECT_TRUE(recovery.Runs.empty());
+            ASSERT_EQ(recovery.SetAside.size(), 1U);
+            EXPECT_TRUE(fs::exists(recovery.SetAside[0]));
+        } else {
+            ASSERT_EQ(recovery.Runs.size(), 1U);
+            EXPECT_TRUE(recovery.Runs[0].Ended);
+            EXPECT_EQ(test::ReadBytes(recovery.Runs[0].RunFile), saved);
+            EXPECT_TRUE(recovery.SetAside.empty());
+        }
+        EXPECT_EQ(FilesIn(here.Journals).size(), c.JournalFails ? 1U : 0U);  // Damaged/
+    }
 }
 
 }  // namespace

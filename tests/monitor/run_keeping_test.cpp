@@ -3,12 +3,17 @@
 // it, and a journal folder that refuses writes is told in the status bar while recording goes
 // on, until the journal catches up.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "files/run_archive.h"
@@ -56,6 +61,47 @@ std::vector<std::uint8_t> SavedBy(Tmf& window, TTMDIForm& form, const fs::path& 
     return test::ReadBytes(file);
 }
 
+// Answers every message box that comes up with the button named by answer(text of the box).
+class Answering {
+  public:
+    explicit Answering(std::function<QString(const QString&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (box == nullptr || !box->isVisible()) {
+                    continue;
+                }
+                Asked.push_back(box->text());
+                const QString pick = answer_(box->text());
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text() == pick) {
+                        button->click();
+                    }
+                }
+            }
+        });
+        timer_.start();
+    }
+    QStringList Asked;
+
+  private:
+    std::function<QString(const QString&)> answer_;
+    QTimer timer_;
+};
+
+// A run of three samples on channel 1 that the disk cannot file: a file stands where
+// Data/Runs belongs, as a folder that cannot be made.
+void RecordAnUnfileableRun(Tmf& window, const RunArchive& archive) {
+    fs::create_directories(archive.Runs.parent_path());
+    test::WriteFile(archive.Runs, "in the way");
+    Report(window.Tracker(), 0, kCharge);
+    for (int i = 0; i < 3; ++i) {
+        Report(window.Tracker(), 0, kCharge, 1200 + i);
+        window.Tracker().GrapMainTimerTimer();
+    }
+}
+
 class RunKeepingTest : public QObject {
     Q_OBJECT
 
@@ -63,7 +109,11 @@ class RunKeepingTest : public QObject {
     std::unique_ptr<test::TempDir> dir_;
 
   private Q_SLOTS:
-    void init() { dir_ = std::make_unique<test::TempDir>(); }
+    void init() {
+        dir_ = std::make_unique<test::TempDir>();
+        // The fallback folder of runs the data folder refuses at a quit.
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir_->File("state").string()));
+    }
     void cleanup() { dir_.reset(); }
 
     void aJournalLeftByACrashOpensAsARecoveredWindowThatRecordsNothing() {
@@ -94,12 +144,15 @@ class RunKeepingTest : public QObject {
         QCOMPARE(form->Model().Document().Header.SampleCount, 4);
         QCOMPARE(TitleText(form->Model().Document().Header),
                  std::string_view("Charge[Ch1,LiPo]  09/Dec 14:05"));
-        // The garbage cannot be read whole: it is kept aside, and the status bar says where.
+        // The garbage cannot be read whole: it is kept aside, and the status bar says where, and
+        // what was recovered from where.
         QCOMPARE(FilesIn(archive.Journals), std::vector<fs::path>{DamagedJournalsOf(archive)});
         QCOMPARE(FilesIn(DamagedJournalsOf(archive)),
                  std::vector<fs::path>{DamagedJournalsOf(archive) / "CH2_2.journal"});
         QCOMPARE(window.statusBar()->currentMessage(),
-                 QStringLiteral("A damaged run journal was set aside in \"") +
+                 QStringLiteral("A run was recovered from the journals in \"") +
+                     QString::fromStdString(archive.Journals.string()) +
+                     QStringLiteral("\". A damaged run journal was set aside in \"") +
                      QString::fromStdString(DamagedJournalsOf(archive).string()) +
                      QStringLiteral("\"."));
         QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
@@ -161,6 +214,125 @@ class RunKeepingTest : public QObject {
                               test::ReadBytes(file) == saved);
         }
         QVERIFY(found);
+    }
+
+    void aCloseAsksAboutRunsTheDiskRefusedAndRetryFilesThem() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        Tmf window(dir_->Path() / "");
+        window.show();
+        RecordAnUnfileableRun(window, archive);
+        Answering user([&](const QString&) {
+            if (user.Asked.size() == 2) {
+                fs::remove(archive.Runs);  // the disk takes it now
+            }
+            return QStringLiteral("Retry");
+        });
+        QVERIFY(window.close());
+        QCOMPARE(user.Asked.size(), 2);
+        QCOMPARE(user.Asked[0], QStringLiteral("1 run could not be written to ") +
+                                    QString::fromStdString(archive.Runs.string()) +
+                                    QStringLiteral(" (Not a directory)."));
+        QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(!window.RunsLetGo());
+    }
+
+    void saveToAnotherFolderWritesTheRunsWhereTheUserChose() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        const fs::path other = dir_->File("elsewhere");
+        fs::create_directories(other);
+        Tmf window(dir_->Path() / "");
+        window.show();
+        RecordAnUnfileableRun(window, archive);
+        const std::vector<std::uint8_t> saved =
+            SavedBy(window, *FormAt(window, 0), dir_->File("saved.CGM"));
+        Answering user([](const QString&) { return QStringLiteral("Save to another folder..."); });
+        QTimer chooser;
+        chooser.setInterval(5);
+        QObject::connect(&chooser, &QTimer::timeout, &chooser, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+                    dialog && dialog->isVisible()) {
+                    dialog->setDirectory(QString::fromStdString(other.string()));
+                    static_cast<QDialog*>(dialog)->accept();  // as its Choose button
+                }
+            }
+        });
+        chooser.start();
+        QVERIFY(window.close());
+        QCOMPARE(user.Asked.size(), 1);
+        const std::vector<fs::path> written = FilesIn(other);
+        QCOMPARE(written.size(), std::size_t{1});
+        QCOMPARE(test::ReadBytes(written[0]), saved);
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(!window.RunsLetGo());
+    }
+
+    void runsLetGoAtACloseAreFiledAtTheNextStartWithoutACrashCaption() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        {
+            Tmf window(dir_->Path() / "");
+            window.show();
+            RecordAnUnfileableRun(window, archive);
+            QVERIFY(window.Journals().Journal(0)->WaitSynced(std::chrono::seconds(5)));
+            Answering user([](const QString&) { return QStringLiteral("Quit and lose them"); });
+            QVERIFY(window.close());
+            QCOMPARE(user.Asked.size(), 1);
+            QVERIFY(window.RunsLetGo());
+        }
+        fs::remove(archive.Runs);
+        Tmf next(dir_->Path() / "");
+        QCOMPARE(next.GraphWindowCount(), 1);
+        QVERIFY(FormAt(next, 0)->windowTitle().endsWith(QStringLiteral(" (filed at this start)")));
+        QCOMPARE(FormAt(next, 0)->Model().Document().Header.SampleCount, 3);
+        QCOMPARE(next.statusBar()->currentMessage(),
+                 QStringLiteral("A run was recovered from the journals in \"") +
+                     QString::fromStdString(archive.Journals.string()) + QStringLiteral("\"."));
+    }
+
+    void aSignalAsksNothingAndFilesTheRunsInTheFallbackFolderForTheNextStart() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        const fs::path fallback = dir_->File("state") / "Voltaris" / "Unfiled runs";
+        std::vector<std::uint8_t> saved;
+        {
+            Tmf window(dir_->Path() / "");
+            window.show();
+            RecordAnUnfileableRun(window, archive);
+            saved = SavedBy(window, *FormAt(window, 0), dir_->File("saved.CGM"));
+            Answering user([](const QString&) { return QStringLiteral("Retry"); });
+            window.EndWithoutAsking();
+            QVERIFY(window.close());
+            QVERIFY(user.Asked.isEmpty());
+            QVERIFY(!window.RunsLetGo());
+            QCOMPARE(FilesIn(fallback).size(), std::size_t{1});
+            QVERIFY(FilesIn(archive.Journals).empty());
+        }
+        fs::remove(archive.Runs);
+        Tmf next(dir_->Path() / "");
+        QVERIFY(FilesIn(fallback).empty());
+        const std::vector<fs::path> runs = FilesIn(archive.Runs);
+        QCOMPARE(runs.size(), std::size_t{1});
+        QCOMPARE(test::ReadBytes(runs[0]), saved);
+        QCOMPARE(next.statusBar()->currentMessage(),
+                 QStringLiteral("A run that could not be written at the last quit was moved "
+                                "from \"") +
+                     QString::fromStdString(fallback.string()) + QStringLiteral("\" to \"") +
+                     QString::fromStdString(archive.Runs.string()) + QStringLiteral("\"."));
+    }
+
+    void aSignalWithNowhereToWriteLetsTheRunsGoAndSaysSo() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        // No folder can be made for the fallback either.
+        test::WriteFile(dir_->File("state"), "in the way");
+        Tmf window(dir_->Path() / "");
+        window.show();
+        RecordAnUnfileableRun(window, archive);
+        window.EndWithoutAsking();
+        QVERIFY(window.close());
+        QVERIFY(window.RunsLetGo());
+        const std::vector<fs::path> journals = FilesIn(archive.Journals);
+        QCOMPARE(journals.size(), std::size_t{1});
+        QVERIFY(journals[0].stem().string().ends_with(kEndedJournalMark));
     }
 
     void aRefusedJournalIsToldInTheStatusBarAndCatchesUpWhileRecordingGoesOn() {

@@ -1,6 +1,7 @@
 #include "files/run_archive.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <system_error>
 
@@ -153,15 +154,54 @@ fs::path FreeFileName(const fs::path& folder, std::string_view cp1252Name,
 }
 
 std::string KeptRunName(const GraphDocument& document, const BatteryTypeNames& names,
-                        const LocalClock& clock) {
-    RunFileName name = DefaultRunFileName(document, names, clock);
+                        const LocalDateTime& started) {
+    RunFileName name = DefaultRunFileName(document, names, FixedClock(started));
     if (name.Ok()) {
         return std::move(name.Name);
     }
-    const LocalDateTime now = clock.Now();
+    const LocalDateTime& now = started;
     return "CH" + std::to_string(int{document.Header.Channel} + 1) + '_' + TwoDigitText(now.Year) +
            TwoDigitText(now.Month) + TwoDigitText(now.Day) + '_' + TwoDigitText(now.Hour) +
            TwoDigitText(now.Minute) + TwoDigitText(now.Second) + '_';
+}
+
+std::optional<LocalDateTime> JournalStart(std::string_view stem) noexcept {
+    // "CH<n>_yymmdd_hhmmss_..."
+    constexpr std::size_t kStampAt = 4;
+    constexpr std::size_t kStampChars = 14;
+    if (stem.size() < kStampAt + kStampChars || !stem.starts_with("CH") || stem[3] != '_' ||
+        stem[kStampAt + 6] != '_' || stem[kStampAt + 13] != '_') {
+        return std::nullopt;
+    }
+    std::array<int, 6> fields{};
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const std::size_t at = kStampAt + 2 * k + (k >= 3 ? 1 : 0);
+        const char tens = stem[at];
+        const char ones = stem[at + 1];
+        if (tens < '0' || tens > '9' || ones < '0' || ones > '9') {
+            return std::nullopt;
+        }
+        fields[k] = (tens - '0') * 10 + (ones - '0');
+    }
+    const LocalDateTime t{2000 + fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+    const std::chrono::year_month_day date{std::chrono::year{t.Year},
+                                           std::chrono::month{static_cast<unsigned>(t.Month)},
+                                           std::chrono::day{static_cast<unsigned>(t.Day)}};
+    if (!date.ok() || t.Hour > 23 || t.Minute > 59 || t.Second > 59) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+std::optional<std::string> RecoveredText(const RunArchive& archive,
+                                         const JournalRecovery& recovery) {
+    const std::size_t count = recovery.Runs.size();
+    if (count == 0) {
+        return std::nullopt;
+    }
+    const std::string from = " from the journals in \"" + archive.Journals.string() + "\".";
+    return count == 1 ? "A run was recovered" + from
+                      : std::to_string(count) + " runs were recovered" + from;
 }
 
 std::optional<std::string> SetAsideText(const RunArchive& archive,
@@ -192,6 +232,9 @@ JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeName
         }
         const std::span<const std::uint8_t> bytes = BytesOf(*text);
         const JournalRead read = ReadRunJournal(bytes);
+        const std::string stem = journal.stem().string();
+        const bool ended = stem.ends_with(kEndedJournalMark);
+        const bool markedShort = stem.ends_with(kShortJournalMark);
         // A header that no recording writes gives a run file that every reader refuses: none
         // is filed, and the journal is set aside as damaged.
         bool refused = false;
@@ -200,9 +243,9 @@ JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeName
             const std::vector<std::uint8_t> image = BuildRunFileImage(*document);
             refused = !CheckRunFile(image).Readable();
             if (!refused && !RunAlreadyFiled(archive.Runs, image)) {
-                const FixedClock cutOff(LastWriteMoment(journal));
+                const LocalDateTime started = JournalStart(stem).value_or(LastWriteMoment(journal));
                 const fs::path file = FreeFileName(
-                    archive.Runs, KeptRunName(*document, names, cutOff), kRunFileExtension);
+                    archive.Runs, KeptRunName(*document, names, started), kRunFileExtension);
                 std::error_code ec;
                 fs::create_directories(archive.Runs, ec);
                 if (std::optional<std::string> error = ReplaceFileContents(file, image, ops)) {
@@ -210,10 +253,13 @@ JournalRecovery RecoverJournals(const RunArchive& archive, const BatteryTypeName
                     continue;
                 }
                 recovery.Runs.push_back(
-                    {file, document->Header.SampleCount, read.Dropped(bytes.size())});
+                    {file, document->Header.SampleCount, read.Dropped(bytes.size()), ended});
             }
         }
-        if (!refused && JournalReadWhole(read, bytes) && text->size() < kMaxJournalBytes) {
+        // A journal without its preamble is one whose writes failed from the first: the run it
+        // was for may have had samples, so it is kept, as one known to be short is.
+        if (!refused && read.HasMagic && !markedShort && JournalReadWhole(read, bytes) &&
+            text->size() < kMaxJournalBytes) {
             static_cast<void>(ops.Remove(journal));
         } else if (std::optional<fs::path> kept =
                        SetAside(journal, DamagedJournalsOf(archive), ops)) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "common/disk_ops.h"
+#include "common/local_clock.h"
 
 namespace volt {
 
 class BatteryTypeNames;
 class GraphDocument;
-class LocalClock;
 
 inline constexpr std::string_view kJournalExtension = ".journal";
 inline constexpr std::string_view kRunFileExtension = ".CGM";  // as the Save dialog adds it
@@ -43,15 +43,26 @@ struct RunArchive {
                                                  std::string_view cp1252Name,
                                                  std::string_view extension);
 
-// The stem an ended run is kept under: DefaultRunFileName at the clock's moment, or
-// "CH<n>_<yymmdd>_<hhmmss>_" for a damaged battery type that has no name.
+// The stem a run is kept under: DefaultRunFileName at the moment the run started (so that a
+// listing of the folder sorts as the runs happened), or "CH<n>_<yymmdd>_<hhmmss>_" for a damaged
+// battery type that has no name.
 [[nodiscard]] std::string KeptRunName(const GraphDocument& document, const BatteryTypeNames& names,
-                                      const LocalClock& clock);
+                                      const LocalDateTime& started);
+
+// A journal is named "CH<n>_<yymmdd>_<hhmmss>_<k>" after the moment its run started. One that the
+// program left behind at a quit carries a mark before its extension: ".ended" when its run had
+// ended and only the run file could not be written, ".short" when the journal's own writes
+// failed too, so that it lacks samples the run had.
+inline constexpr std::string_view kEndedJournalMark = ".ended";
+inline constexpr std::string_view kShortJournalMark = ".short";
+// The start in a journal's stem, marked or not.
+[[nodiscard]] std::optional<LocalDateTime> JournalStart(std::string_view stem) noexcept;
 
 struct RecoveredRun {
     std::filesystem::path RunFile;
     std::int32_t Samples = 0;
     bool Dropped = false;  // a torn last record or garbage behind the whole records
+    bool Ended = false;    // the run had ended: the program quit before it could file it
 };
 
 struct JournalRecovery {
@@ -69,14 +80,20 @@ struct JournalRecovery {
 [[nodiscard]] std::optional<std::string> SetAsideText(const RunArchive& archive,
                                                       const JournalRecovery& recovery);
 
+// What the window says of the runs recovered, e.g. '2 runs were recovered from the journals in
+// "/home/ann/Voltaris/Data/Journal".'; nothing when there were none.
+[[nodiscard]] std::optional<std::string> RecoveredText(const RunArchive& archive,
+                                                       const JournalRecovery& recovery);
+
 // Turns every journal in archive.Journals into a run file in archive.Runs, named by
-// KeptRunName at the journal's last write (the moment the run was cut off), and removes the
-// journal. A journal without a single whole sample gives no run file. A run file in archive.Runs
-// that already holds the journal's run (its header but for the count, and the journal's samples
-// first: the program died after filing the ended run, before removing its journal) is not
-// written again. A journal that is not read whole is moved aside instead of removed. A journal
-// that another program holds locked belongs to a live run and is left alone. Never throws on
-// damaged or unreadable journals.
+// KeptRunName at the start in the journal's name (at its last write when the name holds none),
+// and removes the journal. A journal without a single whole sample gives no run file. A run file in
+// archive.Runs that already holds the journal's run (its header but for the count, and the
+// journal's samples first: the program died after filing the ended run, before removing its
+// journal) is not written again. A journal that is not read whole, that holds not even its preamble
+// (its first write never reached the disk) or that is marked short is moved aside instead of
+// removed. A journal that another program holds locked belongs to a live run and is left alone.
+// Never throws on damaged or unreadable journals.
 [[nodiscard]] JournalRecovery RecoverJournals(const RunArchive& archive,
                                               const BatteryTypeNames& names,
                                               DiskOps& ops = PosixDiskOps());

@@ -142,8 +142,8 @@ std::optional<LibraryRun> ReadLibraryRun(const fs::path& dataFolder, const Liste
     run.Title = Cp1252ToUtf8(TitleText(read.Header));
     run.Summary = std::move(read.Summary);
     const auto seconds = static_cast<std::time_t>(file.Stamp.ModifiedNs / 1'000'000'000);
-    run.StartLocal =
-        RunStartLocal(path.stem().string(), LocalDateTimeAt(seconds), run.Summary.duration_s);
+    run.StartLocal = RunStartLocal(path.stem().string(), LocalDateTimeAt(seconds),
+                                   run.Summary.duration_s, run.Title);
     return run;
 }
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "graph/run_title.h"
+
 namespace volt {
 namespace {
 
@@ -74,8 +76,11 @@ std::optional<LocalDateTime> TimeInRunFileName(std::string_view stem) noexcept {
 }
 
 std::int64_t RunStartLocal(std::string_view stem, const std::optional<LocalDateTime>& modifiedLocal,
-                           std::int32_t durationSeconds) noexcept {
+                           std::int32_t durationSeconds, std::string_view title) {
     std::optional<LocalDateTime> written = TimeInRunFileName(stem);
+    if (written && !title.empty() && title.find(RunDateText(*written)) != std::string_view::npos) {
+        return LocalSeconds(*written);
+    }
     if (!written) {
         written = modifiedLocal;
     }

@@ -12,6 +12,16 @@
 namespace volt {
 namespace {
 
+// How long a quit waits for a journal's writer to finish what it has.
+constexpr std::chrono::milliseconds kWholeJournalWait{2000};
+
+// The platform's word at the end of an error text: 'Cannot create file "X". No space left on
+// device' gives "No space left on device".
+std::string ReasonOf(const std::string& error) {
+    const std::size_t quote = error.rfind("\". ");
+    return quote == std::string::npos ? error : error.substr(quote + 3);
+}
+
 // The journal's header as compared and kept: the samples count, not the header's count.
 CgmHeader JournaledHeader(const GraphDocument& document) {
     CgmHeader header = document.Header;
@@ -46,6 +56,7 @@ void RunJournals::Open(Live& live, int channel, const GraphWindowOps& window) {
                              TwoDigitText(now.Second) + '_' + std::to_string(++opened_);
     live.Window = &window;
     live.Document = document;
+    live.Started = now;
     live.Writer = std::make_unique<JournalWriter>(
         archive_.Journals / (name + std::string(kJournalExtension)), ops_, retryAfter_);
     live.LastSample = document->ListHead;
@@ -92,19 +103,27 @@ void RunJournals::End(Live& live) {
     }
     Waiting ended;
     ended.Image = BuildRunFileImage(*live.Document);
-    ended.File =
-        FreeFileName(archive_.Runs, KeptRunName(*live.Document, names_, clock_), kRunFileExtension);
+    ended.Name = KeptRunName(*live.Document, names_, live.Started);
+    ended.Samples = live.Samples;
+    ended.File = FreeFileName(archive_.Runs, ended.Name, kRunFileExtension);
     ended.Writer = std::move(live.Writer);
     live = Live{};
+    if (!File(ended)) {
+        waiting_.push_back(std::move(ended));
+    }
+}
+
+bool RunJournals::File(Waiting& ended) {
+    // The folder may have gone, or never have been made while its parent refused it.
     std::error_code ec;
-    std::filesystem::create_directories(archive_.Runs, ec);
+    std::filesystem::create_directories(ended.File.parent_path(), ec);
     if (std::optional<std::string> error = ReplaceFileContents(ended.File, ended.Image, ops_)) {
         ended.Error = std::move(*error);
-        waiting_.push_back(std::move(ended));
-        return;
+        return false;
     }
     ended.Writer->Remove();
     kept_.push_back(ended.File);
+    return true;
 }
 
 void RunJournals::RunStarted(int channel, GraphWindowOps& window) {
@@ -148,15 +167,65 @@ void RunJournals::Tick() {
             continue;
         }
         it->TicksLeft = kRunFileRetryTicks;
-        if (std::optional<std::string> error = ReplaceFileContents(it->File, it->Image, ops_)) {
-            it->Error = std::move(*error);
-            ++it;
-            continue;
-        }
-        it->Writer->Remove();
-        kept_.push_back(it->File);
-        it = waiting_.erase(it);
+        it = File(*it) ? waiting_.erase(it) : it + 1;
     }
+}
+
+UnfiledRuns RunJournals::Unfiled() const {
+    UnfiledRuns unfiled;
+    unfiled.Count = waiting_.size();
+    unfiled.Folder = archive_.Runs;
+    if (!waiting_.empty()) {
+        unfiled.Reason = ReasonOf(waiting_.back().Error);
+    }
+    return unfiled;
+}
+
+bool RunJournals::RetryUnfiled() {
+    std::erase_if(waiting_, [this](Waiting& ended) { return File(ended); });
+    return waiting_.empty();
+}
+
+bool RunJournals::FileUnfiledIn(const std::filesystem::path& folder) {
+    std::erase_if(waiting_, [&](Waiting& ended) {
+        const std::filesystem::path home = ended.File;
+        ended.File = FreeFileName(folder, ended.Name, kRunFileExtension);
+        if (File(ended)) {
+            return true;
+        }
+        ended.File = home;
+        return false;
+    });
+    return waiting_.empty();
+}
+
+std::vector<std::string> RunJournals::LetUnfiledGo() {
+    std::vector<std::string> lines;
+    for (Waiting& ended : waiting_) {
+        const std::filesystem::path journal = ended.Writer->Path();
+        // A writer that still fails holds samples the file lacks; a whole one needs no wait.
+        const bool whole = ended.Writer->WaitSynced(kWholeJournalWait);
+        const std::string_view mark = whole ? kEndedJournalMark : kShortJournalMark;
+        std::filesystem::path marked = journal;
+        marked.replace_filename(journal.stem().string() + std::string(mark) +
+                                journal.extension().string());
+        const bool renamed = ops_.Rename(journal, marked) == 0;
+        const std::filesystem::path left = renamed ? marked : journal;
+        std::error_code ec;
+        const bool there = std::filesystem::exists(left, ec);
+        std::string line = "The run \"" + ended.File.filename().string() + "\" (" +
+                           std::to_string(ended.Samples) +
+                           " samples) could not be written: " + ReasonOf(ended.Error) + ". ";
+        line += !there  ? std::string("No journal of it could be written: it is lost.")
+                : whole ? "Its journal \"" + left.string() +
+                              "\" holds it whole; the next start files it."
+                        : "Every sample its journal \"" + left.string() +
+                              "\" lacks is lost; the next start files what it holds.";
+        lines.push_back(std::move(line));
+        ended.Writer.reset();
+    }
+    waiting_.clear();
+    return lines;
 }
 
 void RunJournals::EndAll() {

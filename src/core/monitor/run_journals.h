@@ -2,9 +2,13 @@
 // Keeps every recorded run beyond its window. While a channel records, the window's samples go
 // to a journal in "Data/Journal/" (files/run_journal.h), one append per recording tick, written
 // and synced by a thread of the journal's own. When the run ends it becomes a run file in
-// "Data/Runs/", named by DefaultRunFileName at that moment and byte for byte what Save would
+// "Data/Runs/", named by DefaultRunFileName at the run's start and byte for byte what Save would
 // write for the window then, and the journal is removed. A run file that cannot be written is
 // kept in memory and tried again every ten ticks, its journal kept until it is written.
+//
+// At a quit the runs still unfiled are tried again, or written to another folder; what is left
+// is let go: each journal is marked (files/run_archive.h) for the next start to file or set
+// aside, and a line names each run.
 //
 // The main window tells the user of trouble through TakeNotice: once when the disk starts to
 // refuse the journal or a run file, once when everything has caught up. GUI thread only.
@@ -39,6 +43,13 @@ struct JournalNotice {
     std::string Text;
 };
 
+// Ended runs whose run file is not written.
+struct UnfiledRuns {
+    std::size_t Count = 0;
+    std::filesystem::path Folder;  // where they belong
+    std::string Reason;            // the platform's word for the last failure
+};
+
 class RunJournals final : public RunObserver {
   public:
     // names, clock and ops must outlive the journals.
@@ -66,6 +77,15 @@ class RunJournals final : public RunObserver {
     }
     // Ended runs still waiting for their run file.
     [[nodiscard]] std::size_t WaitingRuns() const noexcept { return waiting_.size(); }
+    [[nodiscard]] UnfiledRuns Unfiled() const;
+    // Tries every waiting run at once in its folder; true when none is left waiting.
+    bool RetryUnfiled();
+    // Writes every waiting run into another folder (made when missing) instead; true when none
+    // is left waiting.
+    bool FileUnfiledIn(const std::filesystem::path& folder);
+    // Gives up every waiting run: its journal is marked for the next start, ".ended" when it
+    // holds the run whole, ".short" when not. One line per run says what became of it.
+    [[nodiscard]] std::vector<std::string> LetUnfiledGo();
     // The journal of a live channel, or nullptr.
     [[nodiscard]] JournalWriter* Journal(int channel) noexcept;
 
@@ -80,9 +100,12 @@ class RunJournals final : public RunObserver {
         const SampleRecord* LastSample = nullptr;  // the newest sample in the journal
         std::uint32_t Samples = 0;
         CgmHeader Header;  // as last journaled, SampleCount 0
+        LocalDateTime Started;
     };
     struct Waiting {
         std::vector<std::uint8_t> Image;
+        std::string Name;  // the run file's stem, Windows-1252
+        std::uint32_t Samples = 0;
         std::filesystem::path File;
         std::unique_ptr<JournalWriter> Writer;  // the journal stays until the file is written
         int TicksLeft = kRunFileRetryTicks;
@@ -92,6 +115,8 @@ class RunJournals final : public RunObserver {
     void Open(Live& live, int channel, const GraphWindowOps& window);
     void Catchup(Live& live);
     void End(Live& live);
+    // Writes the run file; on success the journal goes and the run counts as kept.
+    bool File(Waiting& ended);
     [[nodiscard]] std::optional<std::string> Trouble() const;
 
     RunArchive archive_;

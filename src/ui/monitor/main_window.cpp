@@ -18,6 +18,7 @@
 
 #include "common/program_messages.h"
 #include "files/limits_file.h"
+#include "files/unfiled_runs.h"
 #include "link/port_choice.h"
 #include "link/rx_lamp.h"
 #include "monitor/application_directory.h"
@@ -46,6 +47,8 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     : QMainWindow(parent),
       applicationDirectory_(std::move(applicationDirectory)),
       journals_(RunArchiveOf(applicationDirectory_), names_, clock_),
+      fallbackRuns_(FallbackRunsFolder(qEnvironmentVariable("XDG_STATE_HOME").toStdString(),
+                                       QDir::homePath().toStdString())),
       inhibitor_(std::make_unique<SleepInhibitor>()),
       tracker_(*this, clock_, names_),
       decoder_(tracker_, names_, applicationDirectory_.string()) {
@@ -118,8 +121,10 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
 Tmf::~Tmf() {
     GrapMainTimer.stop();
     KillTimer.stop();
-    // Closing ends the live runs: they are kept as run files like any other ended run.
+    // Closing ends the live runs: they are kept as run files like any other ended run. A window
+    // that never saw its close (a test's) leaves what the disk refused to the next start.
     journals_.EndAll();
+    static_cast<void>(journals_.LetUnfiledGo());
     tracker_.SetRunObserver(nullptr);
     // The library window's indexing thread ends before the library it reads for.
     delete libraryWindow_;

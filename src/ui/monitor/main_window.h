@@ -37,6 +37,7 @@
 
 class QAction;
 class QFileDialog;
+class QMessageBox;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolButton;
@@ -76,6 +77,12 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] RunTracker& Tracker() noexcept { return tracker_; }
     // Live runs' journals and the run files of ended ones (main_run_keeping.cpp).
     [[nodiscard]] RunJournals& Journals() noexcept { return journals_; }
+    // A signal asks the program to end: the close that follows asks nothing. Runs the data folder
+    // refuses go to the fallback folder; what is lost even there is written to the standard
+    // error (main_run_keeping.cpp).
+    void EndWithoutAsking();
+    // Runs were let go at the close without a run file anywhere: the exit status says so.
+    [[nodiscard]] bool RunsLetGo() const noexcept { return runsLetGo_; }
     [[nodiscard]] const SleepInhibitor& SleepInhibit() const noexcept { return *inhibitor_; }
     [[nodiscard]] std::int32_t& RxLedCountdown() noexcept { return rxLedCountdown_; }
     [[nodiscard]] const ColorScheme& Colors() const noexcept { return colors_; }
@@ -162,6 +169,7 @@ class Tmf final : public QMainWindow,
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormCreate();
@@ -186,6 +194,11 @@ class Tmf final : public QMainWindow,
     void RecoverRuns();
     // After each recording tick: retries, the sleep inhibit, trouble in the status bar.
     void AfterRecordingTick();
+    // The close ends every run; runs the disk refuses are asked about, or, after a signal, go
+    // to the fallback folder; what is left is let go.
+    void KeepRunsAtClose();
+    void AskAboutUnfiledRuns();
+    void FileUnfiledRunsInFallback();
     // A run file was opened or saved by the user, or a run was kept: the library looks again.
     void NoteRunFileUsed(const QString& file);
     void NoteKeptRuns();
@@ -196,6 +209,11 @@ class Tmf final : public QMainWindow,
     BatteryTypeNames names_;
     LimitSettings limits_;
     RunJournals journals_;  // before the tracker, which tells it of every run
+    std::optional<std::filesystem::path> fallbackRuns_;
+    bool endWithoutAsking_ = false;
+    bool closing_ = false;
+    bool runsLetGo_ = false;
+    QMessageBox* unfiledQuestion_ = nullptr;  // open while the close asks
     std::unique_ptr<SleepInhibitor> inhibitor_;
     std::int32_t rxLedCountdown_ = 0;
     RunTracker tracker_;
