@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -402,6 +403,20 @@ class MainWindowTest : public QObject {
             QApplication::sendEvent(edit, &typed);
         }
         QCOMPARE(edit->text(), QStringLiteral("Pack  8 \u20ac\u00fc"));
+        // ... and the editor says why a character did not appear, until the next edit.
+        auto* note = form->findChild<QLabel*>(QStringLiteral("TitleNote"));
+        QVERIFY(note != nullptr);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("A run file cannot store \u2713 (U+2713)"));
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(note->text(), QString());
+        QApplication::clipboard()->setText(QStringLiteral("Pack \u03a9"));
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("Pack  8 \u20ac\u00fcx"));
+        QCOMPARE(note->text(), QStringLiteral("A run file cannot store \u03a9 (U+03A9)"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        window->btnTitleEditClick();
+        QCOMPARE(note->text(), QString());
         QTest::keyClick(edit, Qt::Key_Escape);
         // The caption is not the title.
         QVERIFY(form->windowTitle().endsWith(QStringLiteral(" (>> Live <<)")));
