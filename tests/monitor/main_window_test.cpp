@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -616,6 +618,42 @@ class MainWindowTest : public QObject {
         QCOMPARE(listed.size(), 7);
         QVERIFY(listed[2]->isChecked());
         QVERIFY(!listed[6]->isChecked());
+    }
+
+    // Dozens of windows keep the Window menu one short column: nine of them, the one in front
+    // among them, and "More Windows..." with a list of all.
+    void aLongWindowListEndsInMoreWindows() {
+        auto window = Start();
+        QMdiArea& area = window->DocumentArea();
+        Report(window->Tracker(), 0, kCharge);
+        window->Tracker().GrapMainTimerTimer();
+        const QString path = QString::fromStdString(dir_->File("Data/run.CGM").string());
+        std::filesystem::create_directories(dir_->File("Data"));
+        QVERIFY(window->SaveRunFile(*FormAt(*window, 0), path));
+        while (window->GraphWindowCount() < 12) {
+            QVERIFY(window->OpenRunFile(path));
+        }
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+        const auto commands = menu->actions().size();
+        Q_EMIT menu->aboutToShow();
+        const QList<QAction*> listed = menu->actions().mid(commands);
+        QCOMPARE(listed.size(), 11);  // a separator, nine windows, "More Windows..."
+        QVERIFY(listed[9]->text().startsWith(QStringLiteral("&9 ")));
+        QVERIFY(listed[9]->isChecked());  // the newest, in front, in the ninth place
+        QCOMPARE(listed[10]->text(), QStringLiteral("More Windows..."));
+
+        listed[10]->trigger();
+        auto* dialog = window->findChild<QDialog*>(QStringLiteral("WindowListDialog"));
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->isVisible());
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("WindowList"));
+        QCOMPARE(list->count(), 12);
+        QCOMPARE(list->currentRow(), 11);
+        QCOMPARE(list->item(3)->text(), area.subWindowList()[3]->windowTitle());
+        list->setCurrentRow(3);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(area.activeSubWindow(), area.subWindowList()[3]);
+        QTRY_VERIFY(window->findChild<QDialog*>(QStringLiteral("WindowListDialog")) == nullptr);
     }
 
     // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
