@@ -219,7 +219,27 @@ TEST_F(VolttoolImage, InstalledItFindsTheUsersColoursElseTheSharedCopy) {
               1);
 }
 
-// volttool itself loads no Qt; without its painting half it says what it could not start.
+// A copy of the build's bin/ folder is a portable folder: volttool finds its painting half beside
+// itself and the colours there.
+TEST_F(VolttoolImage, ACopiedBinFolderPaints) {
+    const char* bin = std::getenv("VOLT_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path portable = dir.File("stick/Voltaris");
+    std::filesystem::create_directories(portable);
+    for (const char* program : {"volttool", "volttool-picture"}) {
+        std::filesystem::copy_file(std::filesystem::path(bin) / program, portable / program);
+    }
+    std::filesystem::copy_file(dir.File("UserColor.dat"), portable / "UserColor.dat");
+    const test::ProgramRun run = test::RunBuiltProgram(
+        dir, (portable / "volttool").string(),
+        "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("portable.png")),
+        "-u DISPLAY -u QT_QPA_PLATFORM LC_ALL=C HOME=" + Quoted(dir.File("home")));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("portable.png").string())).size(),
+              QSize(790, 411));
+}
+
+// volttool itself loads no Qt; without its painting half it says where it looked.
 TEST_F(VolttoolImage, WithoutItsPaintingHalfItSaysSo) {
     const char* bin = std::getenv("VOLT_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -230,10 +250,11 @@ TEST_F(VolttoolImage, WithoutItsPaintingHalfItSaysSo) {
         dir, tool.string(),
         "image " + Quoted(dir.File("run.CGM")) + " -o " + Quoted(dir.File("alone.png")));
     EXPECT_EQ(run.Status, 1);
+    const std::filesystem::path alone = std::filesystem::canonical(dir.File("alone"));
     EXPECT_NE(run.Err.find("volttool image: cannot start " +
-                           (std::filesystem::canonical(dir.File("alone")) / "libexec" / "voltaris" /
-                            "volttool-picture")
-                               .string()),
+                           (alone / "bin" / "volttool-picture").string() +
+                           " (No such file or directory) nor " +
+                           (alone / "libexec" / "voltaris" / "volttool-picture").string()),
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("alone.png")));

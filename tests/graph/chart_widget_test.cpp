@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "appearance/color_scheme.h"
@@ -351,6 +352,80 @@ class ChartWidgetTest : public QObject {
             QCOMPARE(direct.pixelColor(7, 10).alpha(), 255);
             QVERIFY(direct.pixel(7, 10) != QColor(10, 20, 30).rgb());  // the line is there
         }
+    }
+
+    // The dotted limit lines set straight into the image against QPainter's dotted polylines (a
+    // clip keeps the canvas on QPainter's path), shifted by a translation: the polylines a limit
+    // line makes (a point at each column's first, extreme and last pixel, steps of one column,
+    // steep jumps and turns back), and polylines of any shape, closed ones and repeated points
+    // among them, on 32-bit images with and without alpha.
+    void dottedPolylinesSetThePixelsQPainterSets() {
+        std::mt19937 random(24);
+        const auto upTo = [&random](int n) {
+            return std::uniform_int_distribution<int>(0, n - 1)(random);
+        };
+        std::vector<std::vector<volt::Point>> polylines;
+        for (int k = 0; k < 150; ++k) {
+            std::vector<volt::Point> columns;
+            const int spread = k % 3 == 0 ? 1 : 12;  // a third runs flat for long stretches
+            int y = 5 + upTo(30);
+            for (int x = 3 + upTo(5); x < 55; x += 1 + upTo(2)) {
+                const int first = y;
+                const int top = std::max(0, first - upTo(3) * upTo(spread));
+                const int bottom = std::min(41, first + upTo(3) * upTo(spread));
+                y = spread > 1 ? top + upTo(bottom - top + 1) : upTo(8) != 0 ? first : upTo(42);
+                for (const volt::Point p : {volt::Point{x, first}, volt::Point{x, top},
+                                            volt::Point{x, bottom}, volt::Point{x, y}}) {
+                    if (columns.empty() || columns.back() != p) {
+                        columns.push_back(p);
+                    }
+                }
+            }
+            polylines.push_back(columns);
+            std::vector<volt::Point> any(2 + upTo(8));
+            for (volt::Point& p : any) {
+                p = {upTo(56), upTo(42)};
+            }
+            if (k % 10 == 0) {
+                any.push_back(any.front());
+            }
+            if (k % 7 == 0) {
+                any.insert(any.begin() + 1, any[1]);
+            }
+            polylines.push_back(any);
+        }
+        int differing = 0;
+        for (const QImage::Format format :
+             {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+            QImage blank(60, 45, format);
+            blank.fill(QColor(250, 250, 250));
+            for (const std::vector<volt::Point>& polyline : polylines) {
+                const auto draw = [&](bool throughQPainter) {
+                    QImage image = blank.copy();
+                    QPainter painter(&image);
+                    painter.translate(2, 1);
+                    if (throughQPainter) {
+                        painter.setClipRect(QRect(-2, -1, 60, 45));
+                    }
+                    volt::PainterCanvas canvas(painter);
+                    canvas.SetPen({Color{200, 100, 50}, 1, volt::PenStyle::Dotted});
+                    canvas.Polyline(polyline);
+                    return image;
+                };
+                const QImage direct = draw(false);
+                const QImage qpainter = draw(true);
+                QVERIFY(qpainter != blank);  // the line is there
+                if (direct != qpainter) {
+                    ++differing;
+                    QString points;
+                    for (const volt::Point p : polyline) {
+                        points += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
+                    }
+                    qWarning("differs:%s", qPrintable(points));
+                }
+            }
+        }
+        QCOMPARE(differing, 0);
     }
 
     // A horizontal or vertical line is filled as a rectangle; its pixels are QPainter's line's,

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -274,6 +275,33 @@ class CompanionsTest : public QObject {
             fileManager.Opened,
             QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(dir_->File("Data").string()))});
         QVERIFY(std::filesystem::is_directory(dir_->File("Data")));
+    }
+
+    // Where the desktop has nothing that opens a folder (no file manager, no xdg-open on the
+    // path), the folder's path is shown in a box whose text the user can select and copy.
+    void openDataFolderWithoutAFileManagerShowsItsPath() {
+        auto window = Start();
+        const QByteArray path = qgetenv("PATH");
+        std::filesystem::create_directories(dir_->File("no-programs"));
+        qputenv("PATH", QByteArray::fromStdString(dir_->File("no-programs").string()));
+        QString shown;
+        Qt::TextInteractionFlags flags;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    shown = box->text();
+                    flags = box->textInteractionFlags();
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        watch.start(5);
+        Action(*window, "mdatafolder").trigger();
+        qputenv("PATH", path);
+        QVERIFY2(shown.contains(QString::fromStdString(dir_->File("Data").string())),
+                 qPrintable(shown));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
     }
 
     void withoutAColourFileEverythingIsBlack() {

@@ -4,11 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -404,6 +407,20 @@ class MainWindowTest : public QObject {
             QApplication::sendEvent(edit, &typed);
         }
         QCOMPARE(edit->text(), QStringLiteral("Pack  8 \u20ac\u00fc"));
+        // ... and the editor says why a character did not appear, until the next edit.
+        auto* note = form->findChild<QLabel*>(QStringLiteral("TitleNote"));
+        QVERIFY(note != nullptr);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("A run file cannot store \u2713 (U+2713)"));
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        QCOMPARE(note->text(), QString());
+        QApplication::clipboard()->setText(QStringLiteral("Pack \u03a9"));
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("Pack  8 \u20ac\u00fcx"));
+        QCOMPARE(note->text(), QStringLiteral("A run file cannot store \u03a9 (U+03A9)"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        window->btnTitleEditClick();
+        QCOMPARE(note->text(), QString());
         QTest::keyClick(edit, Qt::Key_Escape);
         // The caption is not the title.
         QVERIFY(form->windowTitle().endsWith(QStringLiteral(" (>> Live <<)")));
@@ -640,6 +657,42 @@ class MainWindowTest : public QObject {
         QCOMPARE(listed.size(), 7);
         QVERIFY(listed[2]->isChecked());
         QVERIFY(!listed[6]->isChecked());
+    }
+
+    // Dozens of windows keep the Window menu one short column: nine of them, the one in front
+    // among them, and "More Windows..." with a list of all.
+    void aLongWindowListEndsInMoreWindows() {
+        auto window = Start();
+        QMdiArea& area = window->DocumentArea();
+        Report(window->Tracker(), 0, kCharge);
+        window->Tracker().GrapMainTimerTimer();
+        const QString path = QString::fromStdString(dir_->File("Data/run.CGM").string());
+        std::filesystem::create_directories(dir_->File("Data"));
+        QVERIFY(window->SaveRunFile(*FormAt(*window, 0), path));
+        while (window->GraphWindowCount() < 12) {
+            QVERIFY(window->OpenRunFile(path));
+        }
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+        const auto commands = menu->actions().size();
+        Q_EMIT menu->aboutToShow();
+        const QList<QAction*> listed = menu->actions().mid(commands);
+        QCOMPARE(listed.size(), 11);  // a separator, nine windows, "More Windows..."
+        QVERIFY(listed[9]->text().startsWith(QStringLiteral("&9 ")));
+        QVERIFY(listed[9]->isChecked());  // the newest, in front, in the ninth place
+        QCOMPARE(listed[10]->text(), QStringLiteral("More Windows..."));
+
+        listed[10]->trigger();
+        auto* dialog = window->findChild<QDialog*>(QStringLiteral("WindowListDialog"));
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->isVisible());
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("WindowList"));
+        QCOMPARE(list->count(), 12);
+        QCOMPARE(list->currentRow(), 11);
+        QCOMPARE(list->item(3)->text(), area.subWindowList()[3]->windowTitle());
+        list->setCurrentRow(3);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(area.activeSubWindow(), area.subWindowList()[3]);
+        QTRY_VERIFY(window->findChild<QDialog*>(QStringLiteral("WindowListDialog")) == nullptr);
     }
 
     // With RUN off the next drawing of the outline, a repaint too, shows no highlight.

@@ -2,6 +2,7 @@
 // named elements, the readout fed from a run tracker in a German locale, the channel outline,
 // and the clicks it reports.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -61,6 +62,7 @@ class TopPanelTest : public QObject {
     void groupsSitWhereTheLayoutPutsThem();
     void colourTableReachesEveryNamedElement();
     void readoutFollowsTheTrackerInTheUsersLocale();
+    void instrumentsTellAssistiveTechnologyTheirNameAndValue();
     void cursorValuesGoToLiveOnPanel();
     void singleChannelChargerHidesChannelTwo();
     void outlineHighlightFollowsTheSelectedChannel();
@@ -200,6 +202,44 @@ void TopPanelTest::readoutFollowsTheTrackerInTheUsersLocale() {
     panel_->ShowCells(cells);
     QCOMPARE(Child(*panel_, "ggCell1")->toolTip(), QStringLiteral("4,20"));
     QCOMPARE(Child<volt::LevelBar>(*panel_, "ggCell1")->Look().LitSteps, 42);
+}
+
+// A screen reader (AT-SPI) reads each instrument's title as its name and its text as its value.
+void TopPanelTest::instrumentsTellAssistiveTechnologyTheirNameAndValue() {
+    volt::test::FakeMonitorView view;
+    volt::test::FakeClock clock;
+    volt::BatteryTypeNames names;
+    volt::RunTracker tracker(view, clock, names);
+    view.Tracker = &tracker;
+    tracker.UpdateChannelStatus(0, 2, 2, 1260, 250, 300, 1077);
+    tracker.SelectChannel(0);
+    panel_->ShowChannelValues(tracker, names);
+    panel_->ShowElapsedTime(3725);
+    volt::CellVoltages cells{};
+    cells[2] = 415;
+    panel_->ShowCells(cells);
+
+    const struct {
+        const char* Object;
+        const char* Name;
+        const char* Value;
+    } cases[] = {
+        {"ggVoltage", "Voltage", "12,60 V"},
+        {"glVoltage", "Voltage", "12,60 V"},
+        {"ggCurrent", "Current", "2,50 A"},
+        {"glTemperature", "Temperature", "77 F"},
+        {"ggTime", "Time", "1:02:05"},
+        {"lbStatus0", "Status 1", "Charge"},
+        {"lbBatType0", "Battery Type 1", "LiFe(A123)"},
+        {"ggCell3", "Cell 3", "4,15 V"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* instrument =
+            QAccessible::queryAccessibleInterface(Child(*panel_, c.Object));
+        QVERIFY2(instrument != nullptr, c.Object);
+        QCOMPARE(instrument->text(QAccessible::Name), QString::fromUtf8(c.Name));
+        QCOMPARE(instrument->text(QAccessible::Value), QString::fromUtf8(c.Value));
+    }
 }
 
 void TopPanelTest::cursorValuesGoToLiveOnPanel() {

@@ -21,9 +21,15 @@ char LocaleDecimalSeparator() {
     return point.size() == 1 && point.front().unicode() < 0x80 ? point.front().toLatin1() : '.';
 }
 
+Cp1252Validator::Cp1252Validator(QObject* parent, std::function<void(char32_t)> refused)
+    : QValidator(parent), refused_(std::move(refused)) {}
+
 QValidator::State Cp1252Validator::validate(QString& input, int& /*position*/) const {
     for (const char32_t c : input.toUcs4()) {
         if (!HasCp1252Byte(c)) {
+            if (refused_) {
+                refused_(c);
+            }
             return Invalid;
         }
     }

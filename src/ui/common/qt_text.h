@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QValidator>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,15 @@ namespace volt {
 [[nodiscard]] std::string QStringToCp1252(const QString& text);
 
 // Accepts only text that Windows-1252 can store, so that an editor refuses a character as it is
-// typed or pasted instead of it turning into '?' on the way into a run file.
+// typed or pasted instead of it turning into '?' on the way into a run file. `refused` hears of
+// the first character of each refused text, for the editor to say why nothing appeared.
 class Cp1252Validator final : public QValidator {
   public:
-    using QValidator::QValidator;
+    explicit Cp1252Validator(QObject* parent, std::function<void(char32_t)> refused = {});
     State validate(QString& input, int& position) const override;
+
+  private:
+    std::function<void(char32_t)> refused_;
 };
 
 // The user's decimal separator, where the program's numbers have one character for it.

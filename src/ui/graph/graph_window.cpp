@@ -21,6 +21,7 @@
 #include "graph/opened_run.h"
 #include "graph/scale_mapping.h"
 #include "graph/series_kind.h"
+#include "graph/title_editor_note.h"
 #include "ui/appearance/color_application.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
@@ -38,6 +39,8 @@ constexpr int kCellBarRange = 500;  // 1/100 V: 5.00 V fills a bar
 constexpr QColor kSilver{192, 192, 192};
 constexpr QColor kNavy{0, 0, 128};
 constexpr QColor kYellow{255, 255, 0};
+constexpr QColor kMaroon{128, 0, 0};  // 5.9:1 on the editor's silver
+constexpr int kTitleNotePixels = 11;
 
 [[nodiscard]] QRect ToQRect(const Rect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
@@ -180,8 +183,21 @@ void TTMDIForm::CreateTitleEditor() {
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setGeometry((kTitleEditorSize.Width - 225) / 2, 40, 225, 24);
     TitleEdit->setMaxLength(kTitleMaxTyped);
-    TitleEdit->setValidator(new Cp1252Validator(TitleEdit));
+    TitleEdit->setValidator(new Cp1252Validator(TitleEdit, [this](char32_t refused) {
+        const std::string note = RefusedTitleCharacterNote(refused);
+        TitleNote->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+    }));
     TitleEdit->installEventFilter(this);
+    // Under the field: why a typed or pasted character did not appear, until the next edit.
+    TitleNote = new QLabel(TitleEditP);
+    TitleNote->setObjectName(QStringLiteral("TitleNote"));
+    TitleNote->setGeometry(4, 65, kTitleEditorSize.Width - 8, 16);
+    TitleNote->setAlignment(Qt::AlignCenter);
+    QFont small = TitleNote->font();
+    small.setPixelSize(kTitleNotePixels);
+    TitleNote->setFont(small);
+    SetTextColor(*TitleNote, kMaroon);
+    connect(TitleEdit, &QLineEdit::textEdited, TitleNote, &QLabel::clear);
 
     btnTitleCancel = new QPushButton(QStringLiteral("Cancel"), TitleEditP);
     btnTitleCancel->setObjectName(QStringLiteral("btnTitleCancel"));
@@ -276,6 +292,7 @@ void TTMDIForm::ShowValueLabels(const ValueLabelValues& values) {
 
 void TTMDIForm::btnTitleEditClick() {
     TitleEdit->setText(ct->Title());
+    TitleNote->clear();
     const Point place = TitleEditorPlace(ct->width(), ct->PlotRect().top());
     TitleEditP->move(place.X, place.Y);
     TitleEditP->show();

@@ -128,6 +128,7 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     ChartWidget* ct = nullptr;
     QFrame* TitleEditP = nullptr;
     QLineEdit* TitleEdit = nullptr;
+    QLabel* TitleNote = nullptr;
     QPushButton* btnTitleEditOK = nullptr;
     QPushButton* btnTitleCancel = nullptr;
     QTimer CursorRecoveryTimer;  // runs only while the cross-hair waits after a mouse-up

@@ -29,4 +29,11 @@ namespace volt {
 void DrawImageLines(QImage& image, QPoint offset, std::span<const Point> ends, QRgb rgb,
                     bool xorMode);
 
+// A polyline of the one-pixel dotted pen (Qt::DotLine: one pixel on, two off, the pattern running
+// on from segment to segment, square caps), shifted by offset, in the opaque colour rgb: the
+// pixels QPainter's raster engine sets for it without antialiasing, where its thin-pen stroker
+// walks each segment in 26.6 fixed point, leaves out a joint's pixel drawn twice and adds one
+// where a turn would leave a gap. At least two points, each inside the image (InsideImage).
+void DrawImageDottedPolyline(QImage& image, QPoint offset, std::span<const Point> points, QRgb rgb);
+
 }  // namespace volt

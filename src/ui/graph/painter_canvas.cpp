@@ -83,6 +83,17 @@ const QPoint* PainterCanvas::ToQPoints(std::span<const Point> points) {
 }
 
 void PainterCanvas::Polyline(std::span<const Point> points) {
+    if (points.size() > 1 && pen_.Style == PenStyle::Dotted) {
+        // The limit lines: QPainter's dash stroker costs more than the rest of a chart's lines.
+        QPoint offset;
+        QImage* image = DirectImage(offset);
+        if (image != nullptr &&
+            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+            InsideImage(*image, offset, points)) {
+            DrawImageDottedPolyline(*image, offset, points, ToQColor(pen_.Color).rgb());
+            return;
+        }
+    }
     if (points.size() == 1) {
         painter_.drawPoint(points[0].X, points[0].Y);
     } else if (points.size() > 1) {
@@ -99,7 +110,7 @@ bool PainterCanvas::FillsAxisLines() const {
 }
 
 QImage* PainterCanvas::DirectImage(QPoint& offset) const {
-    if (pen_.Style != PenStyle::Solid || pen_.Width > 1 || !painter_.isActive() ||
+    if (pen_.Style == PenStyle::None || pen_.Width > 1 || !painter_.isActive() ||
         painter_.hasClipping() || painter_.opacity() < 1.0) {
         return nullptr;
     }
@@ -130,7 +141,7 @@ void PainterCanvas::Lines(std::span<const Point> ends) {
         return;
     }
     QPoint offset;
-    QImage* image = DirectImage(offset);
+    QImage* image = pen_.Style == PenStyle::Solid ? DirectImage(offset) : nullptr;
     if (image != nullptr && InsideImage(*image, offset, ends)) {
         DrawImageLines(*image, offset, ends, ToQColor(pen_.Color).rgb(),
                        painter_.compositionMode() == QPainter::RasterOp_SourceXorDestination);

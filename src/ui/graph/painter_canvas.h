@@ -4,8 +4,9 @@
 // the painter is on); Xor mode needs the raster engine's raster operations and falls back to
 // copying on a device without them (a PDF or a printer).
 //
-// Lines of a solid one-pixel pen on a 32-bit QImage painted without transform (but a whole-pixel
-// shift), clipping or opacity are set in the image's memory directly (ui/graph/image_lines.h);
+// Lines of a solid one-pixel pen, and polylines of a dotted one (copied, not xored), on a 32-bit
+// QImage painted without transform (but a whole-pixel shift), clipping or opacity are set in the
+// image's memory directly (ui/graph/image_lines.h);
 // a single horizontal or vertical line of such a pen on any raster device is filled as a
 // rectangle; everything else goes through QPainter.
 
@@ -46,8 +47,8 @@ class PainterCanvas final : public Canvas {
     const QPoint* ToQPoints(std::span<const Point> points);
     // A horizontal or vertical line of this pen is filled as a one-pixel rectangle: same pixels.
     [[nodiscard]] bool FillsAxisLines() const;
-    // The image to set this pen's lines in directly, and the shift to apply; nullptr when the
-    // lines must go through QPainter.
+    // The image to set this one-pixel pen's lines in directly, and the shift to apply; nullptr
+    // when the lines must go through QPainter.
     [[nodiscard]] QImage* DirectImage(QPoint& offset) const;
 
     QPainter& painter_;

@@ -5,10 +5,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 #include "graph/graph_window_layout.h"
 #include "monitor/graph_window_placement.h"
+#include "monitor/window_menu_list.h"
+#include "ui/monitor/window_list_dialog.h"
 
 namespace volt {
 
@@ -69,23 +72,28 @@ void WindowListMenu::Refresh() {
         return;
     }
     menu_.addSeparator();
-    const QMdiSubWindow* active = area_.currentSubWindow();
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        QPointer<QMdiSubWindow> window = windows[i];
+    std::optional<std::size_t> active;
+    if (const qsizetype at = windows.indexOf(area_.currentSubWindow()); at >= 0) {
+        active = static_cast<std::size_t>(at);
+    }
+    const WindowMenuList list = ListWindowsInMenu(static_cast<std::size_t>(windows.size()), active);
+    for (std::size_t place = 0; place < list.Listed.size(); ++place) {
+        QPointer<QMdiSubWindow> window = windows[static_cast<qsizetype>(list.Listed[place])];
         QString caption = window->windowTitle();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption)
-                                   : QStringLiteral("%1 %2").arg(i + 1).arg(caption);
-        QAction* item = menu_.addAction(text);
+        QAction* item = menu_.addAction(QStringLiteral("&%1 %2").arg(place + 1).arg(caption));
         item->setCheckable(true);
-        item->setChecked(window == active);
-        connect(item, &QAction::triggered, this, [this, window] {
-            if (window != nullptr) {
-                if (window->isMinimized()) {
-                    window->showNormal();
-                }
-                area_.setActiveSubWindow(window);
-            }
+        item->setChecked(list.Listed[place] == active);
+        connect(item, &QAction::triggered, this,
+                [this, window] { BringSubWindowForward(area_, window); });
+    }
+    if (list.More) {
+        QAction* more = menu_.addAction(QStringLiteral("More Windows..."));
+        more->setObjectName(QStringLiteral("mmorewindows"));
+        connect(more, &QAction::triggered, this, [this] {
+            auto* dialog = new WindowListDialog(area_, area_.window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
         });
     }
 }

@@ -14,8 +14,9 @@ namespace volt {
 void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window);
 void CascadeSubWindows(QMdiArea& area);
 
-// Keeps the open windows listed at the end of a menu, from `menu`'s last command on: their
-// captions, a check on the active one; picking one activates it.
+// Keeps the open windows listed at the end of a menu, from `menu`'s last command on: the first
+// nine captions (monitor/window_menu_list), a check on the active one, and "More Windows..."
+// for a list of them all; picking one activates it.
 class WindowListMenu : public QObject {
   public:
     WindowListMenu(QMdiArea& area, QMenu& menu);

@@ -2,17 +2,16 @@
 // window commands that act on the active graph window.
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "graph/view_commands.h"
 #include "ui/graph/graph_window.h"
 #include "ui/monitor/document_area.h"
+#include "ui/monitor/folder_in_file_manager.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/toolbar_icons.h"
 
@@ -174,7 +173,7 @@ void Tmf::CreateMenus() {
     // Where the runs and the data files are, in the desktop's file manager.
     QAction* dataFolder = MakeAction(this, "mdatafolder", "Open Data Folder");
     connect(dataFolder, &QAction::triggered, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder())); });
+            [this] { ShowFolderInFileManager(*this, DataFolder()); });
     help->addAction(dataFolder);
 }
 

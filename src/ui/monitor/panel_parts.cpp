@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "monitor/top_panel_layout.h"
+#include "ui/monitor/readout_accessibility.h"
 
 namespace volt {
 
@@ -49,7 +50,7 @@ QLabel* MakeTitle(QWidget& parent, int index, std::string_view text, const Rect&
 }
 
 QLabel* MakeTextBox(QWidget& parent, std::string_view name, const Rect& bounds, int pixels) {
-    auto* box = new QLabel(&parent);
+    auto* box = new ReadoutBox(&parent);
     box->setObjectName(NameOf(name));
     box->setAlignment(Qt::AlignCenter);
     QFont font = box->font();

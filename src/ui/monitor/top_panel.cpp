@@ -20,6 +20,7 @@
 #include "ui/monitor/needle_gauge.h"
 #include "ui/monitor/outline_canvas.h"
 #include "ui/monitor/panel_parts.h"
+#include "ui/monitor/readout_accessibility.h"
 
 namespace volt {
 
@@ -37,8 +38,8 @@ constexpr int kCellNumberPixels = 8;
 constexpr int kScaleMarkPixels = 8;
 
 void ShowStatusBox(QLabel& status, QLabel& battery, const StatusBoxLook& look) {
-    status.setText(Cp1252ToQString(look.Status));
-    battery.setText(Cp1252ToQString(look.BatteryType));
+    ShowReadoutText(status, Cp1252ToQString(look.Status));
+    ShowReadoutText(battery, Cp1252ToQString(look.BatteryType));
     if (look.StatusBackground) {
         SetBackgroundColor(status, ToQColor(*look.StatusBackground));
     }
@@ -60,6 +61,7 @@ QLabel* MakeChannelButton(QWidget& parent, std::string_view name, const PanelGro
 
 TopPanel::TopPanel(const ColorScheme& colors, QWidget* parent)
     : QWidget(parent), colors_(colors), readout_(QLocale().decimalPoint().toStdString()) {
+    InstallReadoutAccessibility();
     setObjectName(NameOf(kTopStripName));
     setFixedHeight(kTopPanelHeight);
     setMinimumWidth(kCanvasGroup.Bounds.Right() + 1);
@@ -116,6 +118,9 @@ void TopPanel::BuildChannelArea() {
             MakeTextBox(*frame, "lbStatus" + n, StatusTextRect(*group), kStatusPixels);
         batteryBoxes_[channel] =
             MakeTextBox(*frame, "lbBatType" + n, BatteryTypeRect(*group), kBatteryPixels);
+        statusBoxes_[channel]->setAccessibleName(QStringLiteral("Status %1").arg(channel + 1));
+        batteryBoxes_[channel]->setAccessibleName(
+            QStringLiteral("Battery Type %1").arg(channel + 1));
         SetBackgroundColor(*statusBoxes_[channel], kSilver);
         SetBackgroundColor(*batteryBoxes_[channel], kSilver);
     }
@@ -128,6 +133,8 @@ void TopPanel::BuildLiveOnPanel() {
               kLiveOnBatteryTitleRect);
     lbStatus_ = MakeTextBox(*liveOnPanel_, "lbStatus", kLiveOnStatusRect, kStatusPixels);
     lbBatType_ = MakeTextBox(*liveOnPanel_, "lbBatType", kLiveOnBatteryRect, kBatteryPixels);
+    lbStatus_->setAccessibleName(NameOf(kLiveOnGroup.Title));
+    lbBatType_->setAccessibleName(NameOf(kLiveOnBatteryTitle));
     liveOnPanel_->hide();
 }
 
@@ -153,6 +160,8 @@ void TopPanel::BuildGauges() {
         valueLabels_[i] = MakeTextBox(
             *panel, g.Label, {edge, edge, panelRect.Width - 2 * edge, panelRect.Height - 2 * edge},
             kValuePixels);
+        gauges_[i]->setAccessibleName(NameOf(g.Group.Title));
+        valueLabels_[i]->setAccessibleName(NameOf(g.Group.Title));
     }
 }
 
@@ -165,6 +174,7 @@ void TopPanel::BuildCells() {
         cellBars_[i] = new LevelBar(frame);
         cellBars_[i]->setObjectName(QStringLiteral("ggCell%1").arg(i + 1));
         PlaceAt(*cellBars_[i], CellBarRect(i));
+        cellBars_[i]->setAccessibleName(QStringLiteral("Cell %1").arg(i + 1));
         auto* number = new QLabel(QString::number(i + 1), frame);
         number->setFont(small);
         number->setAlignment(Qt::AlignCenter);
@@ -189,7 +199,9 @@ QColor TopPanel::SchemeColor(int entry) const {
 
 void TopPanel::ShowGauge(std::size_t group, const GaugeReadout& readout) {
     gauges_[group]->SetLook(readout.Gauge);
-    valueLabels_[group]->setText(QString::fromStdString(readout.Label));
+    const QString text = QString::fromStdString(readout.Label);
+    ShowReadoutText(*valueLabels_[group], text);
+    SetReadoutValue(*gauges_[group], text);
 }
 
 void TopPanel::ShowChannelGauges(const ChannelGauges& gauges) {
@@ -201,6 +213,8 @@ void TopPanel::ShowChannelGauges(const ChannelGauges& gauges) {
 void TopPanel::ShowBars(const std::array<CellBarLook, kCellCount>& looks) {
     for (std::size_t i = 0; i < kCellCount; ++i) {
         cellBars_[i]->SetLook(looks[i]);
+        SetReadoutValue(*cellBars_[i],
+                        QString::fromStdString(looks[i].Tooltip) + QStringLiteral(" V"));
     }
 }
 
