@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,10 +15,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,7 +180,6 @@ class MainWindowTest : public QObject {
         auto window = Start();
 
         QCOMPARE(window->windowTitle(), QStringLiteral("VOLTARIS"));
-        QCOMPARE(window->size(), QSize(1023, 766));
         QCOMPARE(window->Readout().height(), 145);
         // Values.ini is created with the defaults and read.
         QVERIFY(std::filesystem::exists(dir_->File("Values.ini")));
@@ -603,6 +607,130 @@ class MainWindowTest : public QObject {
         QVERIFY(!listed[6]->isChecked());
     }
 
+    // Tile lays four windows out one above the other, in their order, none below its minimum;
+    // the area scrolls to the ones below.
+    void tileKeepsEveryWindowAtLeastItsMinimum() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        for (int round = 0; round < 2; ++round) {
+            Report(tracker, 0, kCharge);
+            Report(tracker, 1, kCharge);
+            tracker.GrapMainTimerTimer();
+            tracker.LinkLost();
+        }
+        QMdiArea& area = window->DocumentArea();
+        QCOMPARE(window->GraphWindowCount(), 4);
+        window->findChild<QAction*>(QStringLiteral("mtile"))->trigger();
+        const QList<QMdiSubWindow*> windows = area.subWindowList();
+        int top = windows.front()->geometry().top();
+        for (const QMdiSubWindow* sub : windows) {
+            QVERIFY2(sub->width() >= kGraphWindowMinimum.Width, qPrintable(sub->windowTitle()));
+            QVERIFY2(sub->height() >= kGraphWindowMinimum.Height, qPrintable(sub->windowTitle()));
+            QCOMPARE(sub->geometry().top(), top);
+            top = sub->geometry().bottom() + 1;
+        }
+        QTRY_VERIFY(area.verticalScrollBar()->isVisible());
+        QVERIFY(!area.horizontalScrollBar()->isVisible());
+    }
+
+    // A laptop's screen (1366 x 768, see main()) is lower than the design's 1023 x 766 with a
+    // frame: the window opens on it, as wide as designed and lower. Its place and maximised state
+    // come back at the next start; a damaged file gives the default.
+    void opensOnTheScreenAndRemembersItsPlace() {
+        const QRect moved(40, 50, 1100, 500);
+        QRect screen;
+        const auto onScreen = [&screen](const Tmf& window) {
+            if (!screen.contains(window.frameGeometry())) {
+                qWarning() << window.frameGeometry() << "outside" << screen;
+                return false;
+            }
+            return true;
+        };
+        {
+            auto window = Start();
+            screen = window->screen()->availableGeometry();
+            QVERIFY(onScreen(*window));
+            QCOMPARE(window->width(), 1023);
+            window->setGeometry(moved);
+        }
+        QVERIFY(std::filesystem::exists(dir_->File("Window.ini")));
+        {
+            auto window = Start();
+            QCOMPARE(window->geometry(), moved);
+            window->showMaximized();
+            QTRY_VERIFY(window->isMaximized());
+        }
+        {
+            auto window = Start();
+            QVERIFY(window->isMaximized());
+            QCOMPARE(window->normalGeometry(), moved);
+        }
+        for (const char* damaged : {"[MainWindow]\nLeft=oops\n", "\x01\x02\x03",
+                                    "[MainWindow]\nLeft=0\nTop=0\nWidth=-5\nHeight=9\n"}) {
+            WriteText(dir_->File("Window.ini"), damaged);
+            auto window = Start();
+            QVERIFY(!window->isMaximized());
+            QVERIFY(onScreen(*window));
+            QCOMPARE(window->width(), 1023);
+            QVERIFY(std::abs(window->frameGeometry().center().x() - screen.center().x()) <= 1);
+        }
+    }
+
+    // A second start of the program brings the running window forward, out of the task bar.
+    void bringToFrontShowsAMinimisedOrHiddenWindow() {
+        auto window = Start();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        window->BringToFront();
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        window->hide();
+        window->BringToFront();
+        QVERIFY(window->isVisible());
+    }
+
+    // The commands carry the keys every desktop program gives them, shown in the menus. A
+    // shortcut runs its command and leaves the cross-hair alone, also while its command is off;
+    // any other key still toggles the cross-hair.
+    void shortcutsRunTheirCommandsAndLeaveTheCursorAlone() {
+        auto window = Start();
+        const std::pair<const char*, QKeySequence> expected[] = {
+            {"mopen", QKeySequence(QStringLiteral("Ctrl+O"))},
+            {"msave", QKeySequence(QStringLiteral("Ctrl+S"))},
+            {"mprint", QKeySequence(QStringLiteral("Ctrl+P"))},
+            {"mexport", QKeySequence(QStringLiteral("Ctrl+E"))},
+            {"mclipboard", QKeySequence(QStringLiteral("Ctrl+C"))},
+            {"mexit", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {"muserguid", QKeySequence(QStringLiteral("F1"))},
+            {"mlibrary", QKeySequence(QStringLiteral("Ctrl+L"))},
+        };
+        for (const auto& [name, keys] : expected) {
+            auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->shortcut(), keys);
+            QVERIFY2(!action->associatedObjects().isEmpty(), name);  // in a menu
+        }
+
+        Report(window->Tracker(), 0, kCharge);
+        for (int i = 0; i < 3; ++i) {
+            window->Tracker().GrapMainTimerTimer();
+        }
+        TTMDIForm* form = FormAt(*window, 0);
+        const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
+        const bool before = cursorOn();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!QApplication::clipboard()->image().isNull());
+        QCOMPARE(cursorOn(), before);
+        window->EnableGraphCommands(false);
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(cursorOn(), before);
+        QTest::keyClick(window.get(), Qt::Key_S);
+        QCOMPARE(cursorOn(), !before);
+    }
+
     // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
     void theOutlineLosesItsHighlightAtTheNextRepaintWithRunOff() {
         ColorScheme scheme;
@@ -665,5 +793,25 @@ class MainWindowTest : public QObject {
 
 }  // namespace
 
-QTEST_MAIN(MainWindowTest)
+// The tests run on an offscreen screen of a laptop's size, whose windows have frames.
+int main(int argc, char* argv[]) {
+    QTemporaryDir config;
+    if (!config.isValid()) {
+        return 2;
+    }
+    const QString screen = config.filePath(QStringLiteral("screen.json"));
+    {
+        QFile file(screen);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return 2;
+        }
+        file.write(R"({"windowFrameMargins": true, "screens": [{"name": "Laptop",)"
+                   R"( "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
+                   R"( "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).toLocal8Bit());
+    QApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "main_window_test.moc"
