@@ -1,11 +1,13 @@
-// Voltdesk: the monitor. One copy runs at a time; the windows are made in their fixed order and
-// live until the main window closes, which ends the program. SIGTERM, SIGINT and SIGHUP end it
-// the same way: the live runs are filed and their journals removed as the main window goes,
-// without the question a close asks when the disk refuses them. Runs that could be written
-// nowhere end the program with status 1, each named on the standard error.
+// Voltdesk: the monitor. One copy runs at a time: a second start brings the first one forward.
+// The windows are made in their fixed order and live until the main window closes, which ends
+// the program. SIGTERM, SIGINT and SIGHUP end it the same way: the live runs are filed and their
+// journals removed as the main window goes, without the question a close asks when the disk
+// refuses them. Runs that could be written nowhere end the program with status 1, each named on
+// the standard error.
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <cstdlib>
 
 #include "ui/common/application_icon.h"
@@ -32,12 +34,20 @@ int main(int argc, char* argv[]) {
         QApplication::closeAllWindows();
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
-    // Another copy answers on the title's socket: this one ends without a word.
+    // Another copy answers on the title's socket: it is asked to come forward, and this one ends.
+    QPointer<volt::Tmf> running;
     volt::WindowTitleServer instance;
-    if (!instance.Publish(QString::fromLatin1(volt::kMainWindowTitle), {})) {
+    const QString title = QString::fromLatin1(volt::kMainWindowTitle);
+    if (!instance.Publish(title, {}, [&running] {
+            if (running != nullptr) {
+                running->BringToFront();
+            }
+        })) {
+        static_cast<void>(volt::AskWindow(title, volt::kShowRequest));
         return 0;
     }
     volt::Tmf mf(volt::ApplicationDirectory());
+    running = &mf;
     volt::TComPortF link(mf.Decoder(), mf.Tracker(), mf.RxLedCountdown());
     mf.AttachLink(link);
     mainWindow = &mf;

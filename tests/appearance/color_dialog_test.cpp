@@ -174,14 +174,20 @@ class ColorDialogTest : public QObject {
         }
     }
 
-    void pickerOpensOnTheColourItReturnedLast() {
+    // The picker opens on the row's colour as the grid holds it, an unsaved pick included.
+    void pickerOpensOnTheRowsColour() {
+        scheme_.Set(3, {1, 2, 3});
+        scheme_.Set(11, {7, 8, 9});
+        scheme_.Set(32, {4, 5, 6});
         Make();
         QTableView& csh = Grid("csh");
         picker_->Answers = {Color{200, 0, 0}, std::nullopt, Color{0, 200, 0}};
         DoubleClickRow(csh, 3);
         DoubleClickRow(Grid("dsh"), 12);  // cancelled: nothing changes
         DoubleClickRow(csh, 11);
-        QCOMPARE(picker_->OpenedOn, (std::vector<Color>{{0, 0, 0}, {200, 0, 0}, {200, 0, 0}}));
+        DoubleClickRow(csh, 3);
+        QCOMPARE(picker_->OpenedOn,
+                 (std::vector<Color>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {200, 0, 0}}));
         QCOMPARE(CellText(csh, 3, 2), QString::number(Color{200, 0, 0}.ToBgrWord()));
         QCOMPARE(CellText(Grid("dsh"), 12, 2), QString::number(scheme_.Word(32)));
         QCOMPARE(CellText(csh, 11, 2), QString::number(Color{0, 200, 0}.ToBgrWord()));

@@ -273,6 +273,23 @@ TEST_F(ChartPainting, CapacityAreaIsFilledInItsSeriesColour) {
     EXPECT_TRUE(recoloured.DrawsIn(kNew));
 }
 
+// A recoloured curve paints in its new colour at once, through the envelope it was painted with.
+TEST_F(ChartPainting, RecolouredCurvePaintsInItsNewColourWithTheSameCache) {
+    constexpr Color kNew{0, 160, 0};
+    FillRandom(SeriesKind::Voltage, 2000, 1000000);
+    const PlotFrame frame = ChartFrame({800, 470}, model);
+    RecordingCanvas before;
+    PaintChartSeries(before, frame, model, kKindColors, cache);
+    const Color old = KindColor(SeriesKind::Voltage);
+    ASSERT_TRUE(before.DrawsIn(old));
+
+    model.Series(SeriesKind::Voltage).Recolor(kNew);
+    RecordingCanvas after;
+    PaintChartSeries(after, frame, model, kKindColors, cache);
+    EXPECT_NO_DRAWING_IN(after, old);
+    EXPECT_TRUE(after.DrawsIn(kNew));
+}
+
 TEST_F(ChartPainting, LayersPaintBackgroundTitleSeriesThenAxes) {
     FillRandom(SeriesKind::Capacity, 3000, 1000000);
     FillRandom(SeriesKind::Voltage, 3000, 1000000);

@@ -198,6 +198,11 @@ TEST(ChartSeriesGenerations, ListIdChangesWhenTheListIsReplacedNotWhenItGrows) {
          },
          true},
         {"live append after install", [&] { (void)series.AppendLive(2, inside, make); }, false},
+        {"recolour",
+         [&] {
+             series.Recolor(Color{6, 0, 0});
+         },
+         true},
     };
     std::uint64_t id = series.ListId();
     for (const Step& step : steps) {
@@ -215,6 +220,32 @@ TEST(ChartSeriesGenerations, ListIdChangesWhenTheListIsReplacedNotWhenItGrows) {
         id = now;
     }
     EXPECT_EQ(series.PointCount(), 2U);
+}
+
+// The colour dialog's apply recolours the curve drawn so far; a refill that was running then
+// began with the old colour, so its points take the new one when it installs. A refill begun
+// after the apply takes the colours it is given.
+TEST(ChartSeriesRecolor, EveryPointTakesTheColourAndSoDoesARunningRefillsInstall) {
+    constexpr Color kOld{0, 0, 255};
+    constexpr Color kNew{0, 160, 0};
+    std::atomic<std::int32_t> live{kFlagOn};
+    ChartSeries series(SeriesKind::Voltage, live);
+    series.Append(1.0, kOld);
+    series.Append(2.0, kOld);
+    series.Recolor(kNew);
+    EXPECT_EQ(series.CopyPoints(), (std::vector<ChartPoint>{{1.0F, kNew}, {2.0F, kNew}}));
+
+    const std::uint64_t running = series.BeginRefill(true);
+    series.Recolor(Color{9, 9, 9});
+    series.Recolor(kOld);
+    ASSERT_TRUE(series.InstallRefill(running, [&](auto& points) {
+        points = {{3.0F, kNew}, {4.0F, kNew}};
+    }));
+    EXPECT_EQ(series.CopyPoints(), (std::vector<ChartPoint>{{3.0F, kOld}, {4.0F, kOld}}));
+
+    const std::uint64_t later = series.BeginRefill(true);
+    ASSERT_TRUE(series.InstallRefill(later, [&](auto& points) { points = {{5.0F, kNew}}; }));
+    EXPECT_EQ(series.CopyPoints(), (std::vector<ChartPoint>{{5.0F, kNew}}));
 }
 
 TEST_F(Refill, NewerRefillOfTheSameKindWinsAndCompletionIsReported) {

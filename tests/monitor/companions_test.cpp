@@ -225,6 +225,12 @@ class CompanionsTest : public QObject {
         Action(*window, "mindividual").trigger();
         QVERIFY(Find<TIndividualF>(*window).isVisible());
         QCOMPARE(window->findChildren<TIndividualF*>().size(), 1);
+        // Above the main window, as its tool window, but not above everything: the program's
+        // modal dialogs (Open, Title Edit) come in front of it.
+        const TIndividualF& cells = Find<TIndividualF>(*window);
+        QCOMPARE(cells.windowType(), Qt::Tool);
+        QCOMPARE(cells.parentWidget(), window.get());
+        QVERIFY(!cells.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void userGuideBesideTheProgramOrTheHomePage() {
@@ -335,7 +341,9 @@ class CompanionsTest : public QObject {
         TColorF& dialog = OpenColorDialog(*window);
         DoubleClickRow(dialog, "csh", kGuageArea);
         DoubleClickRow(dialog, "dsh", 1);
-        QCOMPARE(picker.OpenedOn, (std::vector<QColor>{Qt::black, area}));
+        // Each pick opens on its row's colour.
+        QCOMPARE(picker.OpenedOn, (std::vector<QColor>{ToQColor(stored_.Get(kGuageArea)),
+                                                       ToQColor(stored_.Get(21))}));
 
         Click(dialog, "TestBtn");
         QVERIFY(dialog.isVisible());
@@ -396,6 +404,49 @@ class CompanionsTest : public QObject {
         cells.close();
         Action(*window, "mindividual").trigger();
         QCOMPARE(Step(cells, "tp1", ColorProperty::Background), cellTitle);
+    }
+
+    // "OK" repaints an open graph window's curves, not only its scales: no pixel of the old
+    // voltage colour is left, neither now nor after the curve is hidden and shown again.
+    void okRepaintsTheCurvesOfAnOpenGraphWindow() {
+        // A pure colour, which no blend of the chart's other colours gives.
+        FillScheme(stored_);
+        stored_.Set(kVoltageColor, {255, 0, 0});
+        QVERIFY(!SaveUserColors(stored_, dir_->File("UserColor.dat")).has_value());
+        auto window = Start();
+        for (const std::int32_t voltage : {1150, 1180, 1200, 1230, 1260, 1240}) {
+            window->Tracker().UpdateChannelStatus(0, kCharge, 1, voltage, 150, 20, 25);
+            window->Tracker().GrapMainTimerTimer();
+        }
+        TTMDIForm& form = Form(*window, 0);
+        form.Model().JoinRefills();
+        auto& chart = Find<ChartWidget>(form, QStringLiteral("ct"));
+        const auto pixelsIn = [&chart](const QColor& colour) {
+            const QImage image = chart.grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    count += image.pixelColor(x, y) == colour ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        const QColor oldVoltage = ToQColor(stored_.Get(kVoltageColor));
+        QVERIFY(pixelsIn(oldVoltage) > 0);
+
+        const QColor newVoltage(0, 160, 0);
+        PickerDriver picker({newVoltage});
+        TColorF& dialog = OpenColorDialog(*window);
+        DoubleClickRow(dialog, "csh", kVoltageColor);
+        Click(dialog, "SaveBtn");
+        QCOMPARE(pixelsIn(oldVoltage), 0);
+        QVERIFY(pixelsIn(newVoltage) > 0);
+        for (int i = 0; i < 2; ++i) {
+            Action(*window, "mvoltage").trigger();
+        }
+        QTRY_VERIFY(form.Model().Series(SeriesKind::Voltage).Visible());
+        QCOMPARE(pixelsIn(oldVoltage), 0);
+        QVERIFY(pixelsIn(newVoltage) > 0);
     }
 
     // The cell view is fed by the pointer over a graph window only: recording leaves both

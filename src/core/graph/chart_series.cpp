@@ -27,6 +27,22 @@ void ChartSeries::SetVisible(bool visible) {
     visibleAtEnd_ = visible;
 }
 
+void ChartSeries::Recolor(Color color) {
+    const std::lock_guard lock(mutex_);
+    RecolorLocked(color);
+    // A list that changed colour is a new list to whoever keeps its spans.
+    ++listId_;
+    if (!live_) {
+        recolorAtInstall_ = color;
+    }
+}
+
+void ChartSeries::RecolorLocked(Color color) noexcept {
+    for (ChartPoint& point : points_) {
+        point.Color = color;
+    }
+}
+
 std::size_t ChartSeries::PointCount() const {
     const std::lock_guard lock(mutex_);
     return points_.size();
@@ -79,6 +95,7 @@ std::uint64_t ChartSeries::BeginRefill(bool visibleAtEnd) {
         visibleAtEnd_ = visibleAtEnd;
         SetLiveLocked(false);
         refillFailed_ = false;
+        recolorAtInstall_.reset();
         return ++generation_;
     }
 }

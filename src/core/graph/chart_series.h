@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class ChartSeries {
     void Append(double axis, Color color);
     // The series' visibility, and the visibility it takes when a running refill installs.
     void SetVisible(bool visible);
+    // Every point takes the colour, as the colour dialog's apply asks; a refill that installs
+    // later gives its points that colour too, since it began with the old one.
+    void Recolor(Color color);
 
     // Any thread.
     [[nodiscard]] std::size_t PointCount() const;
@@ -122,6 +126,9 @@ class ChartSeries {
             return false;
         }
         finish(points_);
+        if (recolorAtInstall_) {
+            RecolorLocked(*recolorAtInstall_);
+        }
         ++listId_;
         SetLiveLocked(true);
         visible_ = visibleAtEnd_;
@@ -130,6 +137,7 @@ class ChartSeries {
 
   private:
     void SetLiveLocked(bool live) noexcept;
+    void RecolorLocked(Color color) noexcept;
 
     const SeriesKind kind_;
     std::atomic<std::int32_t>& liveMirror_;
@@ -138,8 +146,9 @@ class ChartSeries {
     bool visible_ = false;
     bool visibleAtEnd_ = false;
     bool live_ = true;
-    bool refillFailed_ = false;     // of the newest refill begun
-    std::uint64_t generation_ = 0;  // of the newest refill begun
+    bool refillFailed_ = false;              // of the newest refill begun
+    std::optional<Color> recolorAtInstall_;  // asked for while the newest refill runs
+    std::uint64_t generation_ = 0;           // of the newest refill begun
     std::uint64_t listId_ = 0;
 };
 

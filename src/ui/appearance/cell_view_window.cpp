@@ -34,8 +34,10 @@ QLabel* MakeLabel(QWidget& parent, const QString& name, const QString& text, boo
 
 }  // namespace
 
+// A tool window of the main window: it stays above the main window, but the program's modal
+// dialogs (Open, Title Edit) come above it, where a window kept on top of all would hide them.
 TIndividualF::TIndividualF(const ColorScheme& colors, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       colors_(colors),
       separator_(QLocale().decimalPoint()) {
     setObjectName(QStringLiteral("TIndividualF"));

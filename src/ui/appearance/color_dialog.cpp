@@ -125,25 +125,26 @@ void TColorF::showEvent(QShowEvent* event) {
     }
 }
 
-void TColorF::PickFor(QTableView& grid, ColorGridModel& model) {
-    const QModelIndex current = grid.currentIndex();
+void TColorF::PickFor(QTableView& view, ColorGridModel& model, ColorGrid grid) {
+    const QModelIndex current = view.currentIndex();
     if (!current.isValid()) {
         return;
     }
-    const std::optional<Color> picked = picker_(lastPicked_, *this);
+    // The picker opens on the row's own colour, so that a small change starts from it.
+    const int row = current.row() + 1;
+    const std::optional<Color> picked = picker_(Color::FromBgrWord(grids_.Value(grid, row)), *this);
     if (!picked) {
         return;
     }
-    lastPicked_ = *picked;
-    model.Pick(current.row() + 1, *picked);
+    model.Pick(row, *picked);
 }
 
 void TColorF::cshDblClick() {
-    PickFor(*csh, *cshModel_);
+    PickFor(*csh, *cshModel_, ColorGrid::Left);
 }
 
 void TColorF::dshDblClick() {
-    PickFor(*dsh, *dshModel_);
+    PickFor(*dsh, *dshModel_, ColorGrid::Right);
 }
 
 void TColorF::SaveBtnClick() {

@@ -44,14 +44,13 @@ class TColorF final : public QWidget {
 
   private:
     QTableView* MakeGrid(const char* name, ColorGridModel& model, int left);
-    void PickFor(QTableView& grid, ColorGridModel& model);
+    void PickFor(QTableView& view, ColorGridModel& model, ColorGrid grid);
 
     ColorScheme& scheme_;
     std::filesystem::path colorFile_;
     ColorDialogHost& host_;
     ColorPicker picker_;
     ColorGrids grids_;
-    Color lastPicked_;  // cd opens on the colour it returned last, black at first
     bool placed_ = false;
     ColorGridModel* cshModel_ = nullptr;
     ColorGridModel* dshModel_ = nullptr;

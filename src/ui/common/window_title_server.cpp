@@ -30,6 +30,28 @@ bool PeerIsCurrentUser(qintptr socketDescriptor) {
     return peer && *peer == static_cast<std::uint32_t>(::getuid());
 }
 
+bool AskWindow(const QString& title, const char* request) {
+    const QString name = WindowServerNameFor(title);
+    if (name.isEmpty())
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    if (!PeerIsCurrentUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    socket.write(request);
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    // The window hangs up once it has done what was asked.
+    if (socket.state() == QLocalSocket::ConnectedState) {
+        socket.waitForDisconnected(kCloseTimeoutMs);
+    }
+    socket.abort();
+    return true;
+}
+
 WindowTitleServer::WindowTitleServer(QObject* parent) : QObject(parent) {
     // No socket options: with them Qt binds elsewhere and renames the socket over the name,
     // which would take the name from a window that is still open.
@@ -40,8 +62,10 @@ WindowTitleServer::~WindowTitleServer() {
     server_.close();
 }
 
-bool WindowTitleServer::Publish(const QString& title, std::function<void()> closeWindow) {
+bool WindowTitleServer::Publish(const QString& title, std::function<void()> closeWindow,
+                                std::function<void()> showWindow) {
     closeWindow_ = std::move(closeWindow);
+    showWindow_ = std::move(showWindow);
     const QString name = WindowServerNameFor(title);
     if (name.isEmpty())
         return true;
@@ -79,6 +103,8 @@ void WindowTitleServer::OnNewConnection() {
                 closeWindow_();
                 // Closed: nobody else is to find this window any more.
                 server_.close();
+            } else if (line == kShowRequest && showWindow_) {
+                showWindow_();
             }
             socket->disconnectFromServer();
         });

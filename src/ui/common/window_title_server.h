@@ -1,8 +1,8 @@
 #pragma once
 // A window's title published on a local socket, so that another copy of the program can find
-// the window by its title: a second monitor ends when it finds one; a newer launcher asks the
-// older one to close. The request is the line "close"; the window closes, then the server hangs
-// up, which tells the asker it is done.
+// the window by its title: a second start asks the running copy to come forward ("show") and
+// ends. A request is one line, "show" or "close"; the window does it, then the server hangs up,
+// which tells the asker it is done.
 
 #include <QByteArray>
 #include <QLocalServer>
@@ -13,6 +13,7 @@
 namespace volt {
 
 inline constexpr char kCloseRequest[] = "close\n";
+inline constexpr char kShowRequest[] = "show\n";
 inline constexpr qsizetype kMaxRequestBytes = 64;  // anything longer is not ours
 inline constexpr int kConnectTimeoutMs = 1000;     // to reach an older window's socket
 inline constexpr int kCloseTimeoutMs = 5000;       // for it to close and hang up
@@ -27,6 +28,10 @@ inline constexpr int kCloseTimeoutMs = 5000;       // for it to close and hang u
 // of another user's (a socket put in the user's folder) is not one of ours.
 [[nodiscard]] bool PeerIsCurrentUser(qintptr socketDescriptor);
 
+// Sends `request` to this user's window published under `title` and waits (a few seconds at
+// most) until it has done it. False when no such window answers.
+bool AskWindow(const QString& title, const char* request);
+
 class WindowTitleServer final : public QObject {
   public:
     explicit WindowTitleServer(QObject* parent = nullptr);
@@ -34,16 +39,19 @@ class WindowTitleServer final : public QObject {
     WindowTitleServer(const WindowTitleServer&) = delete;
     WindowTitleServer& operator=(const WindowTitleServer&) = delete;
 
-    // Starts answering for `title`; `closeWindow` runs when a close request arrives. False only
-    // when a window of the same title and of the same user answers already; where there is no
-    // private folder for the socket nothing is published, and that is no reason not to start.
-    bool Publish(const QString& title, std::function<void()> closeWindow);
+    // Starts answering for `title`; `closeWindow` runs when a close request arrives, `showWindow`
+    // when a show request does. False only when a window of the same title and of the same user
+    // answers already; where there is no private folder for the socket nothing is published,
+    // and that is no reason not to start.
+    bool Publish(const QString& title, std::function<void()> closeWindow,
+                 std::function<void()> showWindow = {});
 
   private:
     void OnNewConnection();
 
     QLocalServer server_;
     std::function<void()> closeWindow_;
+    std::function<void()> showWindow_;
 };
 
 }  // namespace volt

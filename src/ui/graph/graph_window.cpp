@@ -388,7 +388,9 @@ void TTMDIForm::ApplyGraphColors() {
                               }
                               if (step.Property == ColorProperty::SeriesColor) {
                                   if (const auto kind = SeriesKindTitled(step.Element)) {
+                                      // The curve drawn so far changes with its scale.
                                       ct->SetSeriesColor(*kind, color);
+                                      model_.Series(*kind).Recolor(color);
                                   }
                                   return true;
                               }

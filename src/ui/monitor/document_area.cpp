@@ -5,11 +5,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <optional>
 #include <vector>
 
 #include "graph/graph_window_layout.h"
 #include "monitor/graph_window_placement.h"
+#include "monitor/graph_window_tile.h"
 #include "monitor/window_menu_list.h"
 #include "ui/monitor/window_list_dialog.h"
 
@@ -53,6 +56,21 @@ void CascadeSubWindows(QMdiArea& area) {
         window->showNormal();
         window->setGeometry(ToQRect(frames[static_cast<std::size_t>(i)]));
         window->raise();
+    }
+}
+
+void TileSubWindows(QMdiArea& area) {
+    // From the top of the area: a scrolled area shows the first strip first.
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
+    const QList<QMdiSubWindow*> windows = area.subWindowList();
+    const std::vector<Rect> frames =
+        TileWindows(AreaSize(area), kGraphWindowSizes, static_cast<std::size_t>(windows.size()),
+                    area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area));
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        window->showNormal();
+        window->setGeometry(ToQRect(frames[static_cast<std::size_t>(i)]));
     }
 }
 

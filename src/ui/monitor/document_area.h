@@ -1,7 +1,8 @@
 #pragma once
 // The main window's document area as the graph windows need it: a new window opens wholly in
-// view and in front, Cascade keeps every window at a usable size, and the Window menu lists the
-// open windows below its commands (monitor/graph_window_placement decides the geometry).
+// view and in front, Cascade and Tile keep every window at a usable size, and the Window menu
+// lists the open windows below its commands (monitor/graph_window_placement and
+// monitor/graph_window_tile decide the geometry).
 
 #include <QObject>
 
@@ -13,6 +14,7 @@ namespace volt {
 
 void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window);
 void CascadeSubWindows(QMdiArea& area);
+void TileSubWindows(QMdiArea& area);
 
 // Keeps the open windows listed at the end of a menu, from `menu`'s last command on: the first
 // nine captions (monitor/window_menu_list), a check on the active one, and "More Windows..."

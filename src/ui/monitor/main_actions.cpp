@@ -2,11 +2,14 @@
 // window commands that act on the active graph window.
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "graph/view_commands.h"
 #include "ui/graph/graph_window.h"
@@ -77,6 +80,20 @@ void Tmf::CreateActions() {
     mlibrary = MakeAction(this, "mlibrary", "Run Library...");
     for (QAction* check : {mvoltage, mcurrent, mcapacity, mtemperature, mcursor}) {
         check->setCheckable(true);
+    }
+    // The keys every desktop program gives these commands; the menus show them.
+    const std::array<std::pair<QAction*, QKeySequence>, 8> shortcuts = {{
+        {mopen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {msave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {mprint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {mexport, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {mclipboard, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {mexit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {muserguid, QKeySequence(Qt::Key_F1)},
+        {mlibrary, QKeySequence(Qt::CTRL | Qt::Key_L)},
+    }};
+    for (const auto& [action, keys] : shortcuts) {
+        action->setShortcut(keys);
     }
 
     const auto on = [this](QAction* action, auto handler) {
@@ -239,19 +256,17 @@ void Tmf::btnCascadeClick() {
 
 void Tmf::btnTileClick() {
     // Tile horizontally: one above the other, each across the full width.
-    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (windows.isEmpty()) {
-        return;
+    if (GraphWindowCount() > 0) {
+        TileSubWindows(*mdi_);
     }
-    const QRect area = mdi_->viewport()->rect();
-    const int count = static_cast<int>(windows.size());
-    const int height = area.height() / count;
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* sub = windows[i];
-        sub->showNormal();
-        const int bottom = i == count - 1 ? area.bottom() + 1 : (i + 1) * height;
-        sub->setGeometry(0, i * height, area.width(), bottom - i * height);
-    }
+}
+
+bool Tmf::IsCommandShortcut(const QKeyEvent& event) const {
+    const QKeySequence pressed(event.keyCombination());
+    const QList<QAction*> actions = findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* action) {
+        return action->shortcut().matches(pressed) == QKeySequence::ExactMatch;
+    });
 }
 
 void Tmf::btnTitleEditClick() {

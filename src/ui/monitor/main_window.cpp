@@ -4,14 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -36,7 +34,6 @@
 namespace volt {
 namespace {
 
-constexpr QSize kMainWindowSize{1023, 766};
 constexpr int kGrapMainTimerMs = 1000;
 constexpr int kKillTimerMs = 10;
 constexpr const char* kOldLayoutFile = "OldProc.Ini";
@@ -54,7 +51,6 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
       decoder_(tracker_, names_, applicationDirectory_.string()) {
     setObjectName(QStringLiteral("Tmf"));
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
-    resize(kMainWindowSize);
     SetBackgroundColor(*this, Qt::white);
 
     auto* central = new QWidget(this);
@@ -113,12 +109,11 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     cursorReadout_->SetCellView(&IndividualCells());
     // Runs a crash left behind open like files, once every window they may talk to exists.
     RecoverRuns();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    PlaceOnScreen();
 }
 
 Tmf::~Tmf() {
+    SaveWindowPlace();
     GrapMainTimer.stop();
     KillTimer.stop();
     // Closing ends the live runs: they are kept as run files like any other ended run. A window
@@ -175,8 +170,27 @@ void Tmf::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        framing_.start();
         FormShow();
     }
+}
+
+void Tmf::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    KeepFrameOnScreen();
+}
+
+void Tmf::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    KeepFrameOnScreen();
+}
+
+void Tmf::BringToFront() {
+    // Shown, no longer minimised, in front and with the keyboard.
+    show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
 }
 
 void Tmf::FormShow() {
@@ -226,11 +240,12 @@ void Tmf::SelectChannelClick(int channel) {
 void Tmf::keyPressEvent(QKeyEvent* event) {
     // FormKeyDown: any key that reaches the main window toggles the active window's cursor. A
     // modifier pressed alone is not a key of its own: Ctrl+click on RUN must not flip the cursor.
+    // Nor does a command's shortcut, which arrives here while its command is disabled.
     const int key = event->key();
     const bool modifierAlone = key == Qt::Key_Control || key == Qt::Key_Shift ||
                                key == Qt::Key_Alt || key == Qt::Key_Meta || key == Qt::Key_AltGr ||
                                key == Qt::Key_Super_L || key == Qt::Key_Super_R;
-    if (!modifierAlone && ActiveForm() != nullptr) {
+    if (!modifierAlone && !IsCommandShortcut(*event) && ActiveForm() != nullptr) {
         RunView(ViewCommand::Cursor);
     }
     QMainWindow::keyPressEvent(event);

@@ -38,6 +38,7 @@
 class QAction;
 class QFileDialog;
 class QMessageBox;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolButton;
@@ -68,6 +69,9 @@ class Tmf final : public QMainWindow,
     // FormCreate. applicationDirectory ends in a separator; the data files are read from it.
     explicit Tmf(std::filesystem::path applicationDirectory, QWidget* parent = nullptr);
     ~Tmf() override;
+
+    // A second start of the program asks the running one to come forward.
+    void BringToFront();
 
     // The link window feeds the decoder and reports a lost link to the tracker; the main window
     // shows its lamps. Called once, before the window is shown.
@@ -168,16 +172,24 @@ class Tmf final : public QMainWindow,
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormCreate();
     void FormShow();
+    // The main window's place on the screen, remembered between starts (main_window_place.cpp).
+    void PlaceOnScreen();
+    void KeepFrameOnScreen();
+    void SaveWindowPlace() const;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void ShowViewButtons(const ViewButtons& buttons);
+    // Whether the key is one of the menu commands' shortcuts (main_actions.cpp).
+    [[nodiscard]] bool IsCommandShortcut(const QKeyEvent& event) const;
     void ApplyMainColors();
     // The companion windows, each made hidden the first time it is asked for.
     [[nodiscard]] TColorF& ColorForm();
@@ -220,7 +232,8 @@ class Tmf final : public QMainWindow,
     FrameDecoder decoder_;
     TComPortF* link_ = nullptr;
     bool shown_ = false;
-    QString startMessage_;  // "Values.ini" could not be created: the platform's message
+    QElapsedTimer framing_;  // since the first show, while the window manager frames the window
+    QString startMessage_;   // "Values.ini" could not be created: the platform's message
 
     TopPanel* top_ = nullptr;
     std::unique_ptr<MainCursorReadout> cursorReadout_;

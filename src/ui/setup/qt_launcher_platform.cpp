@@ -34,28 +34,17 @@ QString QtLauncherPlatform::DefaultRegistryFile() {
 }
 
 bool QtLauncherPlatform::CloseWindowByTitle(std::string_view title, bool sendClose) {
+    if (sendClose)
+        return AskWindow(ToQString(title), kCloseRequest);
     const QString name = WindowServerNameFor(ToQString(title));
     if (name.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
-    // A window of another user's is none of ours to close.
-    if (!PeerIsCurrentUser(socket.socketDescriptor())) {
-        socket.abort();
-        return false;
-    }
-    if (sendClose) {
-        socket.write(kCloseRequest);
-        socket.waitForBytesWritten(kConnectTimeoutMs);
-        // The older window hangs up once it has closed.
-        if (socket.state() == QLocalSocket::ConnectedState) {
-            socket.waitForDisconnected(kCloseTimeoutMs);
-        }
-    }
+    const bool ours =
+        socket.waitForConnected(kConnectTimeoutMs) && PeerIsCurrentUser(socket.socketDescriptor());
     socket.abort();
-    return true;
+    return ours;
 }
 
 // A fresh QSettings per call re-reads the file, which the installer writes from outside.
