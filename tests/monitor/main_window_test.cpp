@@ -696,190 +696,191 @@ class MainWindowTest : public QObject {
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(area.activeSubWindow(), area.subWindowList()[3]);
         QTRY_VERIFY(window->findChild<QDialog*>(QStringLiteral("WindowListDialog")) == nullptr);
-        // Tile lays four windows out one above the other, in their order, none below its minimum;
-        // the area scrolls to the ones below.
-        void tileKeepsEveryWindowAtLeastItsMinimum() {
+    }
+
+    // Tile lays four windows out one above the other, in their order, none below its minimum;
+    // the area scrolls to the ones below.
+    void tileKeepsEveryWindowAtLeastItsMinimum() {
+        auto window = Start();
+        RunTracker& tracker = window->Tracker();
+        for (int round = 0; round < 2; ++round) {
+            Report(tracker, 0, kCharge);
+            Report(tracker, 1, kCharge);
+            tracker.GrapMainTimerTimer();
+            tracker.LinkLost();
+        }
+        QMdiArea& area = window->DocumentArea();
+        QCOMPARE(window->GraphWindowCount(), 4);
+        window->findChild<QAction*>(QStringLiteral("mtile"))->trigger();
+        const QList<QMdiSubWindow*> windows = area.subWindowList();
+        int top = windows.front()->geometry().top();
+        for (const QMdiSubWindow* sub : windows) {
+            QVERIFY2(sub->width() >= kGraphWindowMinimum.Width, qPrintable(sub->windowTitle()));
+            QVERIFY2(sub->height() >= kGraphWindowMinimum.Height, qPrintable(sub->windowTitle()));
+            QCOMPARE(sub->geometry().top(), top);
+            top = sub->geometry().bottom() + 1;
+        }
+        QTRY_VERIFY(area.verticalScrollBar()->isVisible());
+        QVERIFY(!area.horizontalScrollBar()->isVisible());
+    }
+
+    // A laptop's screen (1366 x 768, see main()) is lower than the design's 1023 x 766 with a
+    // frame: the window opens on it, as wide as designed and lower. Its place and maximised
+    // state come back at the next start; a damaged file gives the default.
+    void opensOnTheScreenAndRemembersItsPlace() {
+        const QRect moved(40, 50, 1100, 500);
+        QRect screen;
+        const auto onScreen = [&screen](const Tmf& window) {
+            if (!screen.contains(window.frameGeometry())) {
+                qWarning() << window.frameGeometry() << "outside" << screen;
+                return false;
+            }
+            return true;
+        };
+        {
             auto window = Start();
-            RunTracker& tracker = window->Tracker();
-            for (int round = 0; round < 2; ++round) {
-                Report(tracker, 0, kCharge);
-                Report(tracker, 1, kCharge);
-                tracker.GrapMainTimerTimer();
-                tracker.LinkLost();
-            }
-            QMdiArea& area = window->DocumentArea();
-            QCOMPARE(window->GraphWindowCount(), 4);
-            window->findChild<QAction*>(QStringLiteral("mtile"))->trigger();
-            const QList<QMdiSubWindow*> windows = area.subWindowList();
-            int top = windows.front()->geometry().top();
-            for (const QMdiSubWindow* sub : windows) {
-                QVERIFY2(sub->width() >= kGraphWindowMinimum.Width, qPrintable(sub->windowTitle()));
-                QVERIFY2(sub->height() >= kGraphWindowMinimum.Height,
-                         qPrintable(sub->windowTitle()));
-                QCOMPARE(sub->geometry().top(), top);
-                top = sub->geometry().bottom() + 1;
-            }
-            QTRY_VERIFY(area.verticalScrollBar()->isVisible());
-            QVERIFY(!area.horizontalScrollBar()->isVisible());
+            screen = window->screen()->availableGeometry();
+            QVERIFY(onScreen(*window));
+            QCOMPARE(window->width(), 1023);
+            window->setGeometry(moved);
+        }
+        QVERIFY(std::filesystem::exists(dir_->File("Window.ini")));
+        {
+            auto window = Start();
+            QCOMPARE(window->geometry(), moved);
+            window->showMaximized();
+            QTRY_VERIFY(window->isMaximized());
+        }
+        {
+            auto window = Start();
+            QVERIFY(window->isMaximized());
+            QCOMPARE(window->normalGeometry(), moved);
+        }
+        for (const char* damaged : {"[MainWindow]\nLeft=oops\n", "\x01\x02\x03",
+                                    "[MainWindow]\nLeft=0\nTop=0\nWidth=-5\nHeight=9\n"}) {
+            WriteText(dir_->File("Window.ini"), damaged);
+            auto window = Start();
+            QVERIFY(!window->isMaximized());
+            QVERIFY(onScreen(*window));
+            QCOMPARE(window->width(), 1023);
+            QVERIFY(std::abs(window->frameGeometry().center().x() - screen.center().x()) <= 1);
+        }
+    }
+
+    // A second start of the program brings the running window forward, out of the task bar.
+    void bringToFrontShowsAMinimisedOrHiddenWindow() {
+        auto window = Start();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        window->BringToFront();
+        QVERIFY(!window->isMinimized());
+        QVERIFY(window->isVisible());
+        window->hide();
+        window->BringToFront();
+        QVERIFY(window->isVisible());
+    }
+
+    // The commands carry the keys every desktop program gives them, shown in the menus. A
+    // shortcut runs its command and leaves the cross-hair alone, also while its command is off;
+    // any other key still toggles the cross-hair.
+    void shortcutsRunTheirCommandsAndLeaveTheCursorAlone() {
+        auto window = Start();
+        const std::pair<const char*, QKeySequence> expected[] = {
+            {"mopen", QKeySequence(QStringLiteral("Ctrl+O"))},
+            {"msave", QKeySequence(QStringLiteral("Ctrl+S"))},
+            {"mprint", QKeySequence(QStringLiteral("Ctrl+P"))},
+            {"mexport", QKeySequence(QStringLiteral("Ctrl+E"))},
+            {"mclipboard", QKeySequence(QStringLiteral("Ctrl+C"))},
+            {"mexit", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {"muserguid", QKeySequence(QStringLiteral("F1"))},
+            {"mlibrary", QKeySequence(QStringLiteral("Ctrl+L"))},
+        };
+        for (const auto& [name, keys] : expected) {
+            auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->shortcut(), keys);
+            QVERIFY2(!action->associatedObjects().isEmpty(), name);  // in a menu
         }
 
-        // A laptop's screen (1366 x 768, see main()) is lower than the design's 1023 x 766 with a
-        // frame: the window opens on it, as wide as designed and lower. Its place and maximised
-        // state come back at the next start; a damaged file gives the default.
-        void opensOnTheScreenAndRemembersItsPlace() {
-            const QRect moved(40, 50, 1100, 500);
-            QRect screen;
-            const auto onScreen = [&screen](const Tmf& window) {
-                if (!screen.contains(window.frameGeometry())) {
-                    qWarning() << window.frameGeometry() << "outside" << screen;
-                    return false;
-                }
-                return true;
-            };
-            {
-                auto window = Start();
-                screen = window->screen()->availableGeometry();
-                QVERIFY(onScreen(*window));
-                QCOMPARE(window->width(), 1023);
-                window->setGeometry(moved);
-            }
-            QVERIFY(std::filesystem::exists(dir_->File("Window.ini")));
-            {
-                auto window = Start();
-                QCOMPARE(window->geometry(), moved);
-                window->showMaximized();
-                QTRY_VERIFY(window->isMaximized());
-            }
-            {
-                auto window = Start();
-                QVERIFY(window->isMaximized());
-                QCOMPARE(window->normalGeometry(), moved);
-            }
-            for (const char* damaged : {"[MainWindow]\nLeft=oops\n", "\x01\x02\x03",
-                                        "[MainWindow]\nLeft=0\nTop=0\nWidth=-5\nHeight=9\n"}) {
-                WriteText(dir_->File("Window.ini"), damaged);
-                auto window = Start();
-                QVERIFY(!window->isMaximized());
-                QVERIFY(onScreen(*window));
-                QCOMPARE(window->width(), 1023);
-                QVERIFY(std::abs(window->frameGeometry().center().x() - screen.center().x()) <= 1);
-            }
+        Report(window->Tracker(), 0, kCharge);
+        for (int i = 0; i < 3; ++i) {
+            window->Tracker().GrapMainTimerTimer();
         }
+        TTMDIForm* form = FormAt(*window, 0);
+        const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
+        const bool before = cursorOn();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!QApplication::clipboard()->image().isNull());
+        QCOMPARE(cursorOn(), before);
+        window->EnableGraphCommands(false);
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(cursorOn(), before);
+        QTest::keyClick(window.get(), Qt::Key_S);
+        QCOMPARE(cursorOn(), !before);
+    }
 
-        // A second start of the program brings the running window forward, out of the task bar.
-        void bringToFrontShowsAMinimisedOrHiddenWindow() {
-            auto window = Start();
-            window->showMinimized();
-            QTRY_VERIFY(window->isMinimized());
-            window->BringToFront();
-            QVERIFY(!window->isMinimized());
-            QVERIFY(window->isVisible());
-            window->hide();
-            window->BringToFront();
-            QVERIFY(window->isVisible());
+    // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
+    void theOutlineLosesItsHighlightAtTheNextRepaintWithRunOff() {
+        ColorScheme scheme;
+        scheme.Set(kGuageBackground, {10, 20, 30});
+        scheme.Set(kSelectChannel, {200, 100, 0});
+        QVERIFY(!SaveUserColors(scheme, dir_->File("UserColor.dat")).has_value());
+        auto window = Start();
+        QWidget& canvas = *window->findChild<QWidget*>(QStringLiteral("SCanvas"));
+        const QColor highlight = ToQColor(window->Colors().Get(kSelectChannel));
+        const QColor frame = ToQColor(window->Colors().Get(kGuageBackground));
+        QVERIFY(highlight != frame);
+        QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), highlight);
+        window->Tracker().RunBtnMouseDown(MouseButton::Left, true);
+        window->Tracker().RunBtnMouseUp(MouseButton::Left);
+        QVERIFY(!window->Tracker().RunEnabled());
+        QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), frame);
+    }
+
+    // The run library's Compare and Pack history open their windows over the chosen files.
+    void theLibrarysCompareAndPackHistoryOpenTheirWindows() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        for (int i = 0; i < 3; ++i) {
+            window->Tracker().GrapMainTimerTimer();
         }
-
-        // The commands carry the keys every desktop program gives them, shown in the menus. A
-        // shortcut runs its command and leaves the cross-hair alone, also while its command is off;
-        // any other key still toggles the cross-hair.
-        void shortcutsRunTheirCommandsAndLeaveTheCursorAlone() {
-            auto window = Start();
-            const std::pair<const char*, QKeySequence> expected[] = {
-                {"mopen", QKeySequence(QStringLiteral("Ctrl+O"))},
-                {"msave", QKeySequence(QStringLiteral("Ctrl+S"))},
-                {"mprint", QKeySequence(QStringLiteral("Ctrl+P"))},
-                {"mexport", QKeySequence(QStringLiteral("Ctrl+E"))},
-                {"mclipboard", QKeySequence(QStringLiteral("Ctrl+C"))},
-                {"mexit", QKeySequence(QStringLiteral("Ctrl+Q"))},
-                {"muserguid", QKeySequence(QStringLiteral("F1"))},
-                {"mlibrary", QKeySequence(QStringLiteral("Ctrl+L"))},
-            };
-            for (const auto& [name, keys] : expected) {
-                auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
-                QVERIFY(action != nullptr);
-                QCOMPARE(action->shortcut(), keys);
-                QVERIFY2(!action->associatedObjects().isEmpty(), name);  // in a menu
-            }
-
-            Report(window->Tracker(), 0, kCharge);
-            for (int i = 0; i < 3; ++i) {
-                window->Tracker().GrapMainTimerTimer();
-            }
-            TTMDIForm* form = FormAt(*window, 0);
-            const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
-            const bool before = cursorOn();
-            window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window.get()));
-            QApplication::clipboard()->clear();
-            QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
-            QVERIFY(!QApplication::clipboard()->image().isNull());
-            QCOMPARE(cursorOn(), before);
-            window->EnableGraphCommands(false);
-            QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-            QCOMPARE(cursorOn(), before);
-            QTest::keyClick(window.get(), Qt::Key_S);
-            QCOMPARE(cursorOn(), !before);
+        std::filesystem::create_directories(dir_->File("Data"));
+        QStringList files;
+        for (const char* name : {"Data/a.CGM", "Data/b.CGM"}) {
+            files.push_back(QString::fromStdString(dir_->File(name).string()));
+            QVERIFY(window->SaveRunFile(*FormAt(*window, 0), files.back()));
         }
+        window->CompareRuns(files);
+        auto* compare = window->findChild<CompareWindow*>();
+        QVERIFY(compare != nullptr);
+        QVERIFY(compare->isWindow());
+        QCOMPARE(compare->Chart().Runs().size(), 2U);
+        window->ShowPackHistory(QStringLiteral("Pack A"), files);
+        auto* history = window->findChild<PackHistoryWindow*>();
+        QVERIFY(history != nullptr);
+        QVERIFY(history->isWindow());
+    }
 
-        // With RUN off the next drawing of the outline, a repaint too, shows no highlight.
-        void theOutlineLosesItsHighlightAtTheNextRepaintWithRunOff() {
-            ColorScheme scheme;
-            scheme.Set(kGuageBackground, {10, 20, 30});
-            scheme.Set(kSelectChannel, {200, 100, 0});
-            QVERIFY(!SaveUserColors(scheme, dir_->File("UserColor.dat")).has_value());
-            auto window = Start();
-            QWidget& canvas = *window->findChild<QWidget*>(QStringLiteral("SCanvas"));
-            const QColor highlight = ToQColor(window->Colors().Get(kSelectChannel));
-            const QColor frame = ToQColor(window->Colors().Get(kGuageBackground));
-            QVERIFY(highlight != frame);
-            QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), highlight);
-            window->Tracker().RunBtnMouseDown(MouseButton::Left, true);
-            window->Tracker().RunBtnMouseUp(MouseButton::Left);
-            QVERIFY(!window->Tracker().RunEnabled());
-            QCOMPARE(canvas.grab().toImage().pixelColor(500, 3), frame);
-        }
-
-        // The run library's Compare and Pack history open their windows over the chosen files.
-        void theLibrarysCompareAndPackHistoryOpenTheirWindows() {
-            auto window = Start();
-            Report(window->Tracker(), 0, kCharge);
-            for (int i = 0; i < 3; ++i) {
-                window->Tracker().GrapMainTimerTimer();
-            }
-            std::filesystem::create_directories(dir_->File("Data"));
-            QStringList files;
-            for (const char* name : {"Data/a.CGM", "Data/b.CGM"}) {
-                files.push_back(QString::fromStdString(dir_->File(name).string()));
-                QVERIFY(window->SaveRunFile(*FormAt(*window, 0), files.back()));
-            }
-            window->CompareRuns(files);
-            auto* compare = window->findChild<CompareWindow*>();
-            QVERIFY(compare != nullptr);
-            QVERIFY(compare->isWindow());
-            QCOMPARE(compare->Chart().Runs().size(), 2U);
-            window->ShowPackHistory(QStringLiteral("Pack A"), files);
-            auto* history = window->findChild<PackHistoryWindow*>();
-            QVERIFY(history != nullptr);
-            QVERIFY(history->isWindow());
-        }
-
-        // A modifier pressed alone is no key press: Ctrl+click on RUN leaves the cursor alone.
-        void aBareModifierDoesNotToggleTheCursor() {
-            auto window = Start();
-            Report(window->Tracker(), 0, kCharge);
-            TTMDIForm* form = FormAt(*window, 0);
-            const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
-            const bool before = cursorOn();
-            for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Meta}) {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                QApplication::sendEvent(window.get(), &press);
-                QCOMPARE(cursorOn(), before);
-            }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+    // A modifier pressed alone is no key press: Ctrl+click on RUN leaves the cursor alone.
+    void aBareModifierDoesNotToggleTheCursor() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        TTMDIForm* form = FormAt(*window, 0);
+        const auto cursorOn = [form] { return IsOn(form->Model().Document().Header.CursorOn); };
+        const bool before = cursorOn();
+        for (const Qt::Key key : {Qt::Key_Control, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Meta}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(window.get(), &press);
-            QCOMPARE(cursorOn(), !before);
+            QCOMPARE(cursorOn(), before);
         }
-    };
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &press);
+        QCOMPARE(cursorOn(), !before);
+    }
+};
 
 }  // namespace
 
