@@ -320,6 +320,25 @@ class RunKeepingTest : public QObject {
                      QString::fromStdString(archive.Runs.string()) + QStringLiteral("\"."));
     }
 
+    void aSignalWhileTheQuestionIsOpenEndsItAndFilesTheRunsInTheFallbackFolder() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        Tmf window(dir_->Path() / "");
+        window.show();
+        RecordAnUnfileableRun(window, archive);
+        // As the signal's handler does, from the event loop of the open question.
+        Answering user([&](const QString&) {
+            window.EndWithoutAsking();
+            QApplication::closeAllWindows();
+            return QString();
+        });
+        QVERIFY(window.close());
+        QCOMPARE(user.Asked.size(), 1);
+        QCOMPARE(FilesIn(dir_->File("state") / "Voltaris" / "Unfiled runs").size(), std::size_t{1});
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(!window.RunsLetGo());
+        QVERIFY(!window.isVisible());
+    }
+
     void aSignalWithNowhereToWriteLetsTheRunsGoAndSaysSo() {
         const RunArchive archive = RunArchiveOf(dir_->Path());
         // No folder can be made for the fallback either.
