@@ -1,9 +1,11 @@
 // The run library window offscreen, over run files in a temporary data folder: it lists them
 // after its first indexing, sorts and filters, stores a pack for several rows at once (and the
 // store keeps it), opens, compares and follows a pack through its host, notices a new run file
-// in the folder, and says once that a damaged database was set aside.
+// in the folder, marks a run cut short and leaves it out of a pack's history, and says once
+// that a damaged database, or a packs.json that cannot be read, was set aside.
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -196,6 +198,36 @@ class RunLibraryWindowTest : public QObject {
         QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
     }
 
+    void aRunCutShortIsMarkedAndLeftOutOfThePackHistory() {
+        const fs::path cut = Data() / "Runs" / "CH1_Discharge_LiPo_261205_100000_.CGM";
+        WriteRun(cut, 86, 1, 1);
+        fs::resize_file(cut, 2000);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        const int row = model.RowOf("Runs/CH1_Discharge_LiPo_261205_100000_.CGM");
+        QVERIFY(row >= 0);
+        const QModelIndex start = model.index(row, static_cast<int>(LibraryColumn::Start));
+        QVERIFY(model.data(start, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("cut short at 13 of 87 samples")));
+        QVERIFY(!model.data(start, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(Cell(model, row, LibraryColumn::Capacity), QString());
+        QCOMPARE(Cell(model, row, LibraryColumn::EndCellSpread), QString());
+        const int whole = model.RowOf("Runs/CH1_Discharge_LiPo_261201_100000_.CGM");
+        QVERIFY(model.data(model.index(whole, 0), Qt::DecorationRole).isNull());
+
+        SelectRows(window.Table(), {row, whole});
+        QVERIFY(window.SetPackNote(window.SelectedRows(), LibraryColumn::Pack,
+                                   QStringLiteral("Blue 3S")));
+        Button(window, "PackHistory").click();
+        QCOMPARE(host.historyFiles.size(), 1);
+        QVERIFY(host.historyFiles[0].endsWith(QStringLiteral("_261201_100000_.CGM")));
+    }
+
     void aDamagedDatabaseIsSetAsideAndSaidSo() {
         test::WriteFile(Data() / "library.sqlite", std::string(4096, 'x'));
         RunLibrary library(Data());
@@ -205,6 +237,20 @@ class RunLibraryWindowTest : public QObject {
         QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
         QVERIFY(window.Notice().contains(QStringLiteral("set aside")));
         QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+    }
+
+    void packsThatCannotBeRestoredAreSaidSo() {
+        test::WriteFile(Data() / "library.sqlite", std::string(4096, 'x'));
+        test::WriteFile(Data() / "packs.json", "{\"runs\": {\"Runs/a.CGM\": {\"pack");
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        QVERIFY2(window.Notice().contains(QStringLiteral("Packs and notes could not be restored")),
+                 qPrintable(window.Notice()));
+        QVERIFY(window.Notice().contains(QStringLiteral("packs.damaged.json")));
+        QVERIFY(fs::exists(Data() / "packs.damaged.json"));
     }
 
     void cleanup() { dir_.reset(); }
