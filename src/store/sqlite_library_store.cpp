@@ -196,7 +196,9 @@ std::optional<std::string> CreateDatabase(const fs::path& database) {
         if (std::optional<std::string> error = db.Open(temporary, true)) {
             return error;
         }
-        std::optional<std::string> error = db.Exec("PRAGMA journal_mode = WAL;");
+        // Unsynced while it is made: one sync of the whole file follows.
+        std::optional<std::string> error =
+            db.Exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;");
         if (!error) {
             error = db.Exec(AllSteps());
         }
@@ -208,6 +210,15 @@ std::optional<std::string> CreateDatabase(const fs::path& database) {
         }
     }  // closed: the log is checkpointed into the file and removed
     std::error_code ec;
+    // No connection has the new file open, so closing this descriptor drops no lock.
+    if (const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const bool synced = fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) {
+            fs::remove(temporary, ec);
+            return "The run library cannot be written: " + temporary.string();
+        }
+    }
     // A database another process linked in meanwhile is kept; this one goes.
     if (::link(temporary.c_str(), database.c_str()) != 0 && errno != EEXIST) {
         ec.assign(errno, std::generic_category());
