@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -261,10 +262,15 @@ void RunLibraryWindow::FitColumns() {
                         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
                     kHeaderPadding;
         for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model_->index(row, column);
+            // A run cut short carries a warning sign before its text.
+            const int sign =
+                model_->data(index, Qt::DecorationRole).isNull()
+                    ? 0
+                    : table_->style()->pixelMetric(QStyle::PM_SmallIconSize) + kCellPadding;
             width = std::max(
-                width, cells.horizontalAdvance(
-                           model_->data(model_->index(row, column), Qt::DisplayRole).toString()) +
-                           kCellPadding);
+                width, cells.horizontalAdvance(model_->data(index, Qt::DisplayRole).toString()) +
+                           kCellPadding + sign);
         }
         table_->setColumnWidth(column, width);
     }
