@@ -148,5 +148,24 @@ TEST(VolttoolLibrary, StartsFromTheTitleAndMarksARunCutShort) {
     EXPECT_EQ(nlohmann::json::parse(summary.Out)["complete"], false);
 }
 
+TEST(VolttoolLibrary, SaysThatPacksCouldNotBeRestored) {
+    test::TempDir dir;
+    const fs::path data = dir.Path() / "Data";
+    fs::create_directories(data);
+    ASSERT_EQ(test::WriteSampleRun(data / "run.CGM", test::SampleDischarge{}), std::nullopt);
+    test::WriteFile(data / "library.sqlite", std::string(5000, 'Z'));
+    test::WriteFile(data / "packs.json", "{\"runs\": {\"run.CGM\": {\"pack\": \"Blue");
+
+    const test::ProgramRun library =
+        test::RunBuiltProgram(dir, "volttool", "library " + test::Quoted(dir.Path()));
+    ASSERT_EQ(library.Status, 0) << library.Err;
+    EXPECT_EQ(Lines(library.Out).size(), 1U);
+    EXPECT_NE(library.Err.find("packs and notes could not be restored"), std::string::npos)
+        << library.Err;
+    EXPECT_NE(library.Err.find((data / "packs.damaged.json").string()), std::string::npos)
+        << library.Err;
+    EXPECT_TRUE(fs::exists(data / "packs.damaged.json"));
+}
+
 }  // namespace
 }  // namespace volt
