@@ -2,7 +2,8 @@
 // after its first indexing, sorts and filters, stores a pack for several rows at once (and the
 // store keeps it), opens, compares and follows a pack through its host, notices a new run file
 // in the folder, marks a run cut short and leaves it out of a pack's history, and says once
-// that a damaged database, or a packs.json that cannot be read, was set aside.
+// that a damaged database (also one damaged while the window is open, which is then built
+// again), or a packs.json that cannot be read, was set aside.
 
 #include <QHeaderView>
 #include <QIcon>
@@ -237,6 +238,44 @@ class RunLibraryWindowTest : public QObject {
         QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
         QVERIFY(window.Notice().contains(QStringLiteral("set aside")));
         QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+    }
+
+    void aDatabaseDamagedWhileTheWindowIsOpenIsBuiltAgain() {
+        QFETCH(bool, inPlace);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+        QVERIFY(window.SetPackNote({0}, LibraryColumn::Pack, QStringLiteral("Blue 3S")));
+        QVERIFY(test::WaitFor([&] { return !window.Indexer().Busy(); }, 10s));
+
+        const std::string garbage(64 * 1024, 'Z');
+        if (inPlace) {
+            test::WriteFile(Data() / "library.sqlite", garbage);
+        } else {
+            test::WriteFile(Data() / "garbage", garbage);
+            fs::rename(Data() / "garbage", Data() / "library.sqlite");
+        }
+        // A run ends: it is listed, and so are the others, with their pack.
+        WriteRun(Data() / "Runs" / "CH2_Charge_NiMh_261204_100000_.CGM", 50, 2, 4);
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        QVERIFY2(window.Notice().contains(QStringLiteral("set aside")),
+                 qPrintable(window.Notice()));
+        QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+        QVERIFY(window.SetPackNote({1}, LibraryColumn::Note, QStringLiteral("kept")));
+        int withPack = 0;
+        for (const LibraryRun& run : RunLibrary(Data()).Runs()) {
+            withPack += run.User.Pack == "Blue 3S" ? 1 : 0;
+        }
+        QCOMPARE(withPack, 1);
+    }
+
+    void aDatabaseDamagedWhileTheWindowIsOpenIsBuiltAgain_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("overwritten") << true;
     }
 
     void packsThatCannotBeRestoredAreSaidSo() {
