@@ -122,8 +122,12 @@ Found Inspect(const fs::path& database, bool mayRead) {
     for (std::size_t i = 0; i < 4; ++i) {
         id = id << 8U | header[kApplicationIdOffset + i];
     }
-    // 0: a database whose id is still in its log, or an empty one; the examination decides.
-    return id == 0 || id == kApplicationId ? Found::Database : Found::Foreign;
+    if (id == kApplicationId) {
+        return Found::Database;
+    }
+    // Without its id only while the id is still in the log: a new database of ours whose first
+    // commit was never copied into the file.
+    return id == 0 && fs::exists(database.string() + "-wal", ec) ? Found::Database : Found::Foreign;
 }
 
 // Whether another process holds a lock on the file: SQLite's on the database while a

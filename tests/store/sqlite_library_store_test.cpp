@@ -266,6 +266,31 @@ TEST_F(SqliteLibraryStoreTest, AnEditOnOneThreadWhileAnotherIndexes) {
     EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.size(), 20U);
 }
 
+// Another program's database with its last commits still in its log: set aside as it lies,
+// never opened, so its log is not played into it nor removed.
+TEST_F(SqliteLibraryStoreTest, AForeignDatabaseIsSetAsideWithItsLogUnread) {
+    fs::create_directories(Data());
+    const fs::path log = Data() / "library.sqlite-wal";
+    std::vector<std::uint8_t> logBytes;
+    {
+        SqliteConnection db;
+        ASSERT_FALSE(db.Open(Database(), true));
+        ASSERT_FALSE(
+            db.Exec("PRAGMA journal_mode = WAL; PRAGMA application_id = 7;"
+                    " CREATE TABLE photos(id INTEGER PRIMARY KEY); PRAGMA"
+                    " wal_checkpoint; INSERT INTO photos VALUES(1);"));
+        logBytes = test::ReadBytes(log);
+    }  // closing it checkpoints and removes the log: it is put back as it was
+    const std::vector<std::uint8_t> fileBytes = test::ReadBytes(Database());
+    test::WriteFile(log, std::string(logBytes.begin(), logBytes.end()));
+    ASSERT_FALSE(logBytes.empty());
+
+    (void)Open();
+    ASSERT_TRUE(report_.SetAside);
+    EXPECT_EQ(test::ReadBytes(*report_.SetAside), fileBytes);
+    EXPECT_EQ(test::ReadBytes(report_.SetAside->string() + "-wal"), logBytes);
+}
+
 TEST_F(SqliteLibraryStoreTest, AnIndexOfTheFirstVersionIsReadAgainAndKeepsItsPacks) {
     fs::create_directories(Data());
     SqliteFile(Database(),
