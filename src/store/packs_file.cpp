@@ -6,6 +6,7 @@
 
 #include "common/file_replace.h"
 #include "common/regular_file.h"
+#include "files/run_archive.h"
 
 namespace volt {
 
@@ -28,11 +29,11 @@ std::string PacksFileText(const PacksFile& packs) {
     return json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-PacksFile ParsePacksFile(std::string_view text) {
+std::optional<PacksFile> ParsePacksFile(std::string_view text) {
     PacksFile packs;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
-        return packs;
+        return std::nullopt;
     }
     if (const auto runs = json.find("runs"); runs != json.end() && runs->is_object()) {
         for (const auto& [key, value] : runs->items()) {
@@ -60,12 +61,23 @@ PacksFile ParsePacksFile(std::string_view text) {
     return packs;
 }
 
-std::optional<PacksFile> ReadPacksFile(const std::filesystem::path& path) {
-    const std::optional<std::string> text = ReadRegularFile(path, kMaxPacksFileBytes);
-    if (!text) {
-        return std::nullopt;
+PacksFileRead ReadPacksFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return {};
     }
-    return ParsePacksFile(*text);
+    PacksFileRead read;
+    read.Is = PacksFileRead::State::Damaged;
+    // One byte beyond the bound tells a file that is too large from one that just fits.
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxPacksFileBytes + 1);
+    if (!text || text->size() > kMaxPacksFileBytes) {
+        return read;
+    }
+    if (std::optional<PacksFile> packs = ParsePacksFile(*text)) {
+        read.Is = PacksFileRead::State::Read;
+        read.Packs = std::move(*packs);
+    }
+    return read;
 }
 
 std::optional<std::string> WritePacksFile(const std::filesystem::path& path,
@@ -73,6 +85,16 @@ std::optional<std::string> WritePacksFile(const std::filesystem::path& path,
     const std::string text = PacksFileText(packs);
     return ReplaceFileContents(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<std::filesystem::path> SetPacksFileAside(const std::filesystem::path& path) {
+    const std::filesystem::path aside = FreeFileName(path.parent_path(), "packs.damaged", ".json");
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return aside;
 }
 
 }  // namespace volt

@@ -6,6 +6,7 @@
 //
 //   {"runs": {"Runs/x.CGM": {"pack": "Blue 3S", "note": "..."}, ...}, "remembered": ["/a.CGM"]}
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,13 +28,25 @@ struct PacksFile {
 };
 
 [[nodiscard]] std::string PacksFileText(const PacksFile& packs);
-// What is readable of the text: a damaged file gives what could be read, never an exception.
-[[nodiscard]] PacksFile ParsePacksFile(std::string_view text);
+// What is readable of a JSON object, never an exception; nothing when the text is no JSON
+// object at all (garbage, cut short, another kind of file).
+[[nodiscard]] std::optional<PacksFile> ParsePacksFile(std::string_view text);
 
-// Nothing when the file is missing or unreadable.
-[[nodiscard]] std::optional<PacksFile> ReadPacksFile(const std::filesystem::path& path);
+struct PacksFileRead {
+    enum class State : std::uint8_t { Missing, Damaged, Read };
+    State Is = State::Missing;
+    PacksFile Packs;  // when Read
+};
+
+// Damaged: something is at the name but it is no regular file (a FIFO, a device, a folder), it
+// cannot be read, it is larger than any real packs file, or it is no JSON object.
+[[nodiscard]] PacksFileRead ReadPacksFile(const std::filesystem::path& path);
 // Replaces the file in one step; the platform's error text on failure.
 [[nodiscard]] std::optional<std::string> WritePacksFile(const std::filesystem::path& path,
                                                         const PacksFile& packs);
+// Renames what is at path to a free "packs.damaged*.json" beside it, as a damaged database is
+// set aside; where it went, or nothing when it could not be renamed.
+[[nodiscard]] std::optional<std::filesystem::path> SetPacksFileAside(
+    const std::filesystem::path& path);
 
 }  // namespace volt

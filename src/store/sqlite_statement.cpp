@@ -65,6 +65,12 @@ std::optional<std::string> SqliteStatement::Prepare(const SqliteConnection& conn
     return std::nullopt;
 }
 
+void SqliteStatement::Finalize() noexcept {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    failed_ = false;
+}
+
 void SqliteStatement::Reset() noexcept {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);

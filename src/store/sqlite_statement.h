@@ -44,6 +44,8 @@ class SqliteStatement {
 
     [[nodiscard]] std::optional<std::string> Prepare(const SqliteConnection& connection,
                                                      std::string_view sql);
+    // Released before its connection closes.
+    void Finalize() noexcept;
     // Ready for new parameters: reset, bindings cleared.
     void Reset() noexcept;
 

@@ -147,7 +147,9 @@ TEST(RunLibraryE2E, TwoRecordedRunsAreListedAndTheirPackOutlivesARestart) {
                                                   "battery_type",
                                                   "title",
                                                   "pack",
-                                                  "note"}));
+                                                  "note",
+                                                  "start",
+                                                  "complete"}));
     }
     EXPECT_EQ(objects, 2);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -97,6 +98,73 @@ TEST(VolttoolLibrary, PrintsEachRunAsTheJsonLibraryWritesIt) {
     const std::vector<std::string> summarised = Lines(summary.Out);
     ASSERT_EQ(summarised.size(), std::size(files));
     ExpectCanonical(summarised);
+}
+
+// A copy without a stamp in its name is dated by its title; a file cut short is listed without
+// figures, and `volttool summary` fails on it.
+TEST(VolttoolLibrary, StartsFromTheTitleAndMarksARunCutShort) {
+    test::TempDir dir;
+    const fs::path data = dir.Path() / "Data";
+    fs::create_directories(data);
+    test::SampleDischarge run;
+    run.Title = "Discharge[Ch1,LiPo]  05/Mar 09:07";
+    run.CapacityMah = 87;  // 87 samples: 3757 bytes
+    run.CurrentMa = 3600;
+    ASSERT_EQ(test::WriteSampleRun(data / "whole.CGM", run), std::nullopt);
+    // Copied with plain cp years later, and cut short on the way.
+    const fs::path cut = data / "cut.CGM";
+    fs::copy_file(data / "whole.CGM", cut);
+    fs::resize_file(cut, 2000);
+    for (const fs::path& file : {data / "whole.CGM", cut}) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(24 * 800));
+    }
+
+    const test::ProgramRun library =
+        test::RunBuiltProgram(dir, "volttool", "library " + test::Quoted(dir.Path()));
+    ASSERT_EQ(library.Status, 0) << library.Err;
+    const std::vector<std::string> lines = Lines(library.Out);
+    ASSERT_EQ(lines.size(), 2U);
+    ExpectCanonical(lines);
+    for (const std::string& line : lines) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        EXPECT_TRUE(object["start"].get<std::string>().ends_with("-03-05T09:07:00")) << line;
+        if (object["file"].get<std::string>().ends_with("cut.CGM")) {
+            EXPECT_EQ(object["complete"], false) << line;
+            EXPECT_EQ(object["samples"], 13) << line;
+            EXPECT_EQ(object["declared_samples"], 87) << line;
+            EXPECT_TRUE(object["capacity_mah"].is_null()) << line;
+            EXPECT_TRUE(object["end_cell_spread_mv"].is_null()) << line;
+        } else {
+            EXPECT_EQ(object["complete"], true) << line;
+            EXPECT_EQ(object["capacity_mah"], 87) << line;
+        }
+    }
+
+    const test::ProgramRun summary =
+        test::RunBuiltProgram(dir, "volttool", "summary " + test::Quoted(cut));
+    EXPECT_EQ(summary.Status, 1);
+    EXPECT_NE(summary.Err.find("cut short at 13 of 87 samples"), std::string::npos) << summary.Err;
+    ASSERT_EQ(Lines(summary.Out).size(), 1U);
+    EXPECT_EQ(nlohmann::json::parse(summary.Out)["complete"], false);
+}
+
+TEST(VolttoolLibrary, SaysThatPacksCouldNotBeRestored) {
+    test::TempDir dir;
+    const fs::path data = dir.Path() / "Data";
+    fs::create_directories(data);
+    ASSERT_EQ(test::WriteSampleRun(data / "run.CGM", test::SampleDischarge{}), std::nullopt);
+    test::WriteFile(data / "library.sqlite", std::string(5000, 'Z'));
+    test::WriteFile(data / "packs.json", "{\"runs\": {\"run.CGM\": {\"pack\": \"Blue");
+
+    const test::ProgramRun library =
+        test::RunBuiltProgram(dir, "volttool", "library " + test::Quoted(dir.Path()));
+    ASSERT_EQ(library.Status, 0) << library.Err;
+    EXPECT_EQ(Lines(library.Out).size(), 1U);
+    EXPECT_NE(library.Err.find("packs and notes could not be restored"), std::string::npos)
+        << library.Err;
+    EXPECT_NE(library.Err.find((data / "packs.damaged.json").string()), std::string::npos)
+        << library.Err;
+    EXPECT_TRUE(fs::exists(data / "packs.damaged.json"));
 }
 
 }  // namespace

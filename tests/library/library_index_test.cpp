@@ -112,8 +112,8 @@ TEST_F(LibraryIndexTest, ReadsEachFileOnceUntilItChanges) {
     EXPECT_EQ(kept.Summary.capacity_mah, 5);
     EXPECT_EQ(kept.Mode, 1);
     EXPECT_EQ(kept.Title, "Discharge[Ch1,LiPo]  05/Mar 09:07");
-    // Named at its end, 13:05:07 on 9 Dec 2026, after 5 s.
-    EXPECT_EQ(kept.StartLocal, LocalSeconds({2026, 12, 9, 13, 5, 2}));
+    // Titled at its start on 5 March; named in 2026.
+    EXPECT_EQ(kept.StartLocal, LocalSeconds({2026, 3, 5, 9, 7, 0}));
     EXPECT_EQ(Row("saved.cgm").Summary.capacity_mah, 7);
     EXPECT_EQ(Row(LibraryKey(Data(), dir_.Path() / "elsewhere.CGM")).Summary.capacity_mah, 9);
 

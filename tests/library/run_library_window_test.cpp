@@ -1,9 +1,12 @@
 // The run library window offscreen, over run files in a temporary data folder: it lists them
 // after its first indexing, sorts and filters, stores a pack for several rows at once (and the
 // store keeps it), opens, compares and follows a pack through its host, notices a new run file
-// in the folder, and says once that a damaged database was set aside.
+// in the folder, marks a run cut short and leaves it out of a pack's history, and says once
+// that a damaged database (also one damaged while the window is open, which is then built
+// again), or a packs.json that cannot be read, was set aside.
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -196,6 +199,36 @@ class RunLibraryWindowTest : public QObject {
         QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
     }
 
+    void aRunCutShortIsMarkedAndLeftOutOfThePackHistory() {
+        const fs::path cut = Data() / "Runs" / "CH1_Discharge_LiPo_261205_100000_.CGM";
+        WriteRun(cut, 86, 1, 1);
+        fs::resize_file(cut, 2000);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        const int row = model.RowOf("Runs/CH1_Discharge_LiPo_261205_100000_.CGM");
+        QVERIFY(row >= 0);
+        const QModelIndex start = model.index(row, static_cast<int>(LibraryColumn::Start));
+        QVERIFY(model.data(start, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(QStringLiteral("cut short at 13 of 87 samples")));
+        QVERIFY(!model.data(start, Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(Cell(model, row, LibraryColumn::Capacity), QString());
+        QCOMPARE(Cell(model, row, LibraryColumn::EndCellSpread), QString());
+        const int whole = model.RowOf("Runs/CH1_Discharge_LiPo_261201_100000_.CGM");
+        QVERIFY(model.data(model.index(whole, 0), Qt::DecorationRole).isNull());
+
+        SelectRows(window.Table(), {row, whole});
+        QVERIFY(window.SetPackNote(window.SelectedRows(), LibraryColumn::Pack,
+                                   QStringLiteral("Blue 3S")));
+        Button(window, "PackHistory").click();
+        QCOMPARE(host.historyFiles.size(), 1);
+        QVERIFY(host.historyFiles[0].endsWith(QStringLiteral("_261201_100000_.CGM")));
+    }
+
     void aDamagedDatabaseIsSetAsideAndSaidSo() {
         test::WriteFile(Data() / "library.sqlite", std::string(4096, 'x'));
         RunLibrary library(Data());
@@ -205,6 +238,58 @@ class RunLibraryWindowTest : public QObject {
         QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
         QVERIFY(window.Notice().contains(QStringLiteral("set aside")));
         QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+    }
+
+    void aDatabaseDamagedWhileTheWindowIsOpenIsBuiltAgain() {
+        QFETCH(bool, inPlace);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+        QVERIFY(window.SetPackNote({0}, LibraryColumn::Pack, QStringLiteral("Blue 3S")));
+        QVERIFY(test::WaitFor([&] { return !window.Indexer().Busy(); }, 10s));
+
+        const std::string garbage(64 * 1024, 'Z');
+        if (inPlace) {
+            test::WriteFile(Data() / "library.sqlite", garbage);
+        } else {
+            test::WriteFile(Data() / "garbage", garbage);
+            fs::rename(Data() / "garbage", Data() / "library.sqlite");
+        }
+        // A run ends: it is listed, and so are the others, with their pack.
+        WriteRun(Data() / "Runs" / "CH2_Charge_NiMh_261204_100000_.CGM", 50, 2, 4);
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        QVERIFY2(window.Notice().contains(QStringLiteral("set aside")),
+                 qPrintable(window.Notice()));
+        QVERIFY(fs::exists(Data() / "library.damaged.sqlite"));
+        QVERIFY(window.SetPackNote({1}, LibraryColumn::Note, QStringLiteral("kept")));
+        int withPack = 0;
+        for (const LibraryRun& run : RunLibrary(Data()).Runs()) {
+            withPack += run.User.Pack == "Blue 3S" ? 1 : 0;
+        }
+        QCOMPARE(withPack, 1);
+    }
+
+    void aDatabaseDamagedWhileTheWindowIsOpenIsBuiltAgain_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("overwritten") << true;
+    }
+
+    void packsThatCannotBeRestoredAreSaidSo() {
+        test::WriteFile(Data() / "library.sqlite", std::string(4096, 'x'));
+        test::WriteFile(Data() / "packs.json", "{\"runs\": {\"Runs/a.CGM\": {\"pack");
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        QVERIFY2(window.Notice().contains(QStringLiteral("Packs and notes could not be restored")),
+                 qPrintable(window.Notice()));
+        QVERIFY(window.Notice().contains(QStringLiteral("packs.damaged.json")));
+        QVERIFY(fs::exists(Data() / "packs.damaged.json"));
     }
 
     void cleanup() { dir_.reset(); }

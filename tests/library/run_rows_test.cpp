@@ -108,30 +108,75 @@ TEST(RunRowsTest, CellTexts) {
     }
     run.Summary.end_cell_spread_mv.reset();
     EXPECT_EQ(CellText(run, LibraryColumn::EndCellSpread, names, '.'), "");
+    EXPECT_EQ(CutShortText(run), "");
+}
+
+TEST(RunRowsTest, ARunCutShortShowsNoFigure) {
+    LibraryRun run = MakeRun("Runs/a.CGM", 1, 1, 0, "Blue 3S");
+    run.Summary.samples = 13;
+    run.Summary.complete = false;
+    run.Summary.declared_samples = 87;
+    const BatteryTypeNames names;
+    for (const LibraryColumn figure :
+         {LibraryColumn::Cells, LibraryColumn::Duration, LibraryColumn::Capacity,
+          LibraryColumn::Energy, LibraryColumn::MeanVoltage, LibraryColumn::PeakTemperature,
+          LibraryColumn::EndCellSpread}) {
+        EXPECT_EQ(CellText(run, figure, names, '.'), "") << ColumnTitle(figure);
+    }
+    EXPECT_EQ(CellText(run, LibraryColumn::Pack, names, '.'), "Blue 3S");
+    EXPECT_EQ(CutShortText(run), "cut short at 13 of 87 samples");
 }
 
 TEST(RunRowsTest, KnownPacksAreSortedAndUnique) {
     EXPECT_EQ(KnownPacks(kRuns), (std::vector<std::string>{"Blue 3S", "Eneloop"}));
 }
 
-TEST(RunStartTest, TimeInTheFileNameLessTheDuration) {
-    const std::optional<LocalDateTime> modified = LocalDateTime{2026, 1, 2, 3, 4, 5};
+TEST(RunStartTest, TheTitleDecidesTheNameOrTheFileTimeGiveTheYearAndSeconds) {
+    constexpr const char* kTitle = "Discharge[Ch1,LiPo]  05/Mar 09:07";
+    const std::optional<LocalDateTime> copied = LocalDateTime{2027, 1, 2, 3, 4, 5};
+    const std::optional<LocalDateTime> atTheEnd = LocalDateTime{2026, 3, 5, 9, 8, 30};
     const struct {
+        const char* Name;
         const char* Stem;
+        const char* Title;
+        std::optional<LocalDateTime> Modified;
         std::int64_t Start;
     } cases[] = {
-        {"CH2_Discharge_NiMh_261209_130507_", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 60},
-        {"CH1_Charge_LiPo_261209_130507_1", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 60},
-        {"my pack_991231_235959_", LocalSeconds({2099, 12, 31, 23, 59, 59}) - 60},
-        // Not a date (month 13, hour 24) or no stamp: the modification time.
-        {"CH1_x_261309_130507_", LocalSeconds(*modified) - 60},
-        {"CH1_x_261209_240507_", LocalSeconds(*modified) - 60},
-        {"saved by hand", LocalSeconds(*modified) - 60},
+        // A copy dated by cp keeps the title's day; the year is the last one before the copy.
+        {"copied later", "my run", kTitle, copied, LocalSeconds({2026, 3, 5, 9, 7, 0})},
+        {"copied the same year", "my run", kTitle, LocalDateTime{2026, 12, 1, 0, 0, 0},
+         LocalSeconds({2026, 3, 5, 9, 7, 0})},
+        // The file's time is the run's end: it gives the seconds within the title's minute.
+        {"untouched since the run", "my run", kTitle, atTheEnd,
+         LocalSeconds({2026, 3, 5, 9, 7, 30})},
+        // A name stamped at the end, or at the start, gives the seconds; its year counts.
+        {"stamped at the end", "CH1_Discharge_LiPo_260305_090830_", kTitle, copied,
+         LocalSeconds({2026, 3, 5, 9, 7, 30})},
+        {"stamped at the start", "CH1_Discharge_LiPo_260305_090742_", kTitle, copied,
+         LocalSeconds({2026, 3, 5, 9, 7, 42})},
+        // Saved by hand weeks later: the stamp gives only the year.
+        {"saved later", "CH1_Discharge_LiPo_260420_120000_", kTitle, copied,
+         LocalSeconds({2026, 3, 5, 9, 7, 0})},
+        // Over a new year: December of the year before.
+        {"over the new year", "x_270101_001000_", "Charge[Ch2,NiMh]  31/Dec 23:50", copied,
+         LocalSeconds({2026, 12, 31, 23, 50, 0})},
+        {"29 February", "old", "Charge[Ch1,LiPo]  29/Feb 10:00", copied,
+         LocalSeconds({2024, 2, 29, 10, 0, 0})},
+        // A title without a date: the name's stamp or the file's time, less the duration.
+        {"typed title, stamp", "CH2_Discharge_NiMh_261209_130507_", "my pack", copied,
+         LocalSeconds({2026, 12, 9, 13, 5, 7}) - 60},
+        {"stamp not a date", "CH1_x_261309_130507_", "my pack", copied, LocalSeconds(*copied) - 60},
+        {"hour 24", "CH1_x_261209_240507_", "", copied, LocalSeconds(*copied) - 60},
+        {"no month name", "saved by hand", "Charge[Ch1,LiPo]  05/Xyz 09:07", copied,
+         LocalSeconds(*copied) - 60},
+        {"day 32", "saved by hand", "Charge[Ch1,LiPo]  32/Mar 09:07", copied,
+         LocalSeconds(*copied) - 60},
+        {"nothing at all", "saved by hand", kTitle, std::nullopt, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunStartLocal(c.Stem, modified, 60), c.Start) << c.Stem;
+        EXPECT_EQ(RunStartLocal(c.Stem, c.Title, c.Modified, 60), c.Start) << c.Name;
     }
-    EXPECT_EQ(RunStartLocal("saved by hand", std::nullopt, 60), 0);
+    EXPECT_EQ(StartStamp(LocalSeconds({2026, 3, 5, 9, 7, 30})), "2026-03-05T09:07:30");
 }
 
 TEST(RunStartTest, ANameAtTheTimeOfTheTitleIsTheStart) {
@@ -149,10 +194,11 @@ TEST(RunStartTest, ANameAtTheTimeOfTheTitleIsTheStart) {
         {"CH1_Charge_LiPo_261209_130507_", "Charge[Ch1,LiPo]  09/Dec 12:05",
          LocalSeconds({2026, 12, 9, 13, 5, 7}) - 3600},
         {"CH1_Charge_LiPo_261209_130507_", "", LocalSeconds({2026, 12, 9, 13, 5, 7}) - 3600},
-        {"saved by hand", "Charge[Ch1,LiPo]  09/Dec 13:05", LocalSeconds(*modified) - 3600},
+        // No stamp in the name: the title's day and minute, in the year before the file's time.
+        {"saved by hand", "Charge[Ch1,LiPo]  09/Dec 13:05", LocalSeconds({2025, 12, 9, 13, 5, 0})},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunStartLocal(c.Stem, modified, 3600, c.Title), c.Start) << c.Title;
+        EXPECT_EQ(RunStartLocal(c.Stem, c.Title, modified, 3600), c.Start) << c.Title;
     }
 }
 

@@ -140,21 +140,48 @@ TEST_P(RunSummaryTest, OfTheDocumentAndOfItsRunFile) {
 INSTANTIATE_TEST_SUITE_P(Runs, RunSummaryTest, testing::ValuesIn(Cases()),
                          [](const auto& param) { return param.param.Name; });
 
-TEST(RunFileSummaryTest, ReadsAsTheRunFileReaderDoes) {
+TEST(RunFileSummaryTest, AFileCutShortHasNoFigures) {
+    // 87 samples make a file of 3757 bytes, as a real discharge of under two minutes does.
     GraphDocument document;
-    Fill(document, Cases()[2]);
+    for (std::int32_t i = 0; i < 87; ++i) {
+        ASSERT_NE(AppendSampleNode(document, {1200, -2000, 25 * i, 20, {400, 402, 401}}), nullptr);
+        ++document.Header.SampleCount;
+    }
+    const std::vector<std::uint8_t> whole = BuildRunFileImage(document);
+    ASSERT_EQ(whole.size(), 3757U);
+    const RunFileSummary read = SummariseRunFile(whole);
+    ASSERT_TRUE(read.IsRunFile);
+    EXPECT_TRUE(read.Summary.complete);
+    EXPECT_EQ(read.Summary.declared_samples, 0);
+    EXPECT_EQ(read.Summary, SummariseRun(document)) << "a whole run's figures are as they were";
+
+    const struct {
+        std::size_t Bytes;
+        std::int32_t WholeSamples;
+    } cuts[] = {
+        {3756, 86},          // the last cell record lost its last byte
+        {2000, 13},          // inside the cell records: 13 samples have both halves
+        {277 + 87 * 16, 0},  // every value, no cell record
+        {1000, 0},           // inside the value records
+        {277, 0},            // the header alone
+    };
+    for (const auto& cut : cuts) {
+        const RunFileSummary s = SummariseRunFile(std::span(whole).first(cut.Bytes));
+        ASSERT_TRUE(s.IsRunFile) << cut.Bytes;
+        EXPECT_FALSE(s.Summary.complete) << cut.Bytes;
+        EXPECT_EQ(s.Summary.samples, cut.WholeSamples) << cut.Bytes;
+        EXPECT_EQ(s.Summary.declared_samples, 87) << cut.Bytes;
+        // No capacity, no spread: a zero-filled last sample is a balanced pack that never was.
+        EXPECT_EQ(s.Summary.capacity_mah, 0) << cut.Bytes;
+        EXPECT_EQ(s.Summary.end_cell_spread_mv, std::nullopt) << cut.Bytes;
+        EXPECT_EQ(s.Summary.cells_used, 0) << cut.Bytes;
+    }
+}
+
+TEST(RunFileSummaryTest, ANonRunFileIsNone) {
+    GraphDocument document;
     std::vector<std::uint8_t> image = BuildRunFileImage(document);
-
-    // Cut inside the cell records: the reader zero-fills the missing cells, and so does the
-    // summary (the last sample's cells read as 0).
-    image.resize(image.size() - 10);
-    const RunFileRead loaded = ReadRunFile(image);
-    const RunFileSummary summary = SummariseRunFile(image);
-    ASSERT_TRUE(summary.IsRunFile);
-    ExpectSummary(summary.Summary, SummariseRun(*loaded.Document));
-    EXPECT_EQ(summary.Summary.samples, 3);
-    EXPECT_EQ(summary.Summary.end_cell_spread_mv, 0);
-
+    EXPECT_TRUE(SummariseRunFile(image).IsRunFile);
     image[1] = 'X';
     EXPECT_FALSE(SummariseRunFile(image).IsRunFile);
     EXPECT_FALSE(SummariseRunFile(std::vector<std::uint8_t>{}).IsRunFile);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "files/run_file.h"
@@ -90,7 +94,7 @@ TEST_F(SqliteLibraryStoreTest, KeepsRowsPacksAndNotesAcrossOpenings) {
         ASSERT_FALSE(store->RememberFile("/elsewhere/b.CGM"));
     }
     EXPECT_EQ(Pragma(Database(), "journal_mode"), "wal");
-    EXPECT_EQ(Pragma(Database(), "user_version"), "1");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "2");
 
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.Created);
@@ -106,8 +110,9 @@ TEST_F(SqliteLibraryStoreTest, KeepsRowsPacksAndNotesAcrossOpenings) {
     EXPECT_EQ(store->RememberedFiles(), std::vector<std::string>{"/elsewhere/b.CGM"});
 
     // Every change is in packs.json as well.
-    const std::optional<PacksFile> packs = ReadPacksFile(Data() / "packs.json");
-    ASSERT_TRUE(packs);
+    const PacksFileRead read = ReadPacksFile(Data() / "packs.json");
+    ASSERT_EQ(read.Is, PacksFileRead::State::Read);
+    const PacksFile* packs = &read.Packs;
     EXPECT_EQ(packs->Notes.at("Runs/a.CGM"), (PackNote{"Eneloop 4", "new"}));
     EXPECT_EQ(packs->Notes.at("/elsewhere/b.CGM"), (PackNote{"Eneloop 4", "swollen"}));
     EXPECT_EQ(packs->Remembered, std::vector<std::string>{"/elsewhere/b.CGM"});
@@ -129,13 +134,14 @@ TEST_F(SqliteLibraryStoreTest, GoneRowsLeaveAndMovedNotesFollow) {
     ASSERT_EQ(runs.size(), 1U);
     EXPECT_EQ(runs[0].Key, "Runs/a2.CGM");
     EXPECT_EQ(runs[0].User.Pack, "P");
-    EXPECT_EQ(ReadPacksFile(Data() / "packs.json")->Notes.count("a.CGM"), 0U);
+    EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.count("a.CGM"), 0U);
 }
 
 // What lies at Data/library.sqlite before the store opens it.
 struct Spoiled {
     const char* Name;
     void (*Spoil)(const fs::path& database);
+    bool Regular = true;  // a file whose bytes the copy set aside keeps
 };
 
 void PrintTo(const Spoiled& spoiled, std::ostream* out) {
@@ -155,14 +161,14 @@ const Spoiled kSpoiled[] = {
     {"NewerSchema",
      [](const fs::path& d) {
          SqliteFile(d,
-                    "CREATE TABLE runs(key TEXT); PRAGMA application_id = 1450013810;"
+                    "CREATE TABLE runs(key TEXT); PRAGMA application_id = 1449948274;"
                     " PRAGMA user_version = 99;");
      }},
     {"DamagedPages",
      [](const fs::path& d) {
          SqliteFile(d,
                     "PRAGMA page_size = 1024; CREATE TABLE t(x TEXT);"
-                    " PRAGMA application_id = 1450013810; PRAGMA user_version = 1;"
+                    " PRAGMA application_id = 1449948274; PRAGMA user_version = 1;"
                     " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
                     " WHERE i < 200) INSERT INTO t SELECT printf('%0100d', i) FROM n;"
                     " CREATE INDEX tx ON t(x);");
@@ -172,6 +178,11 @@ const Spoiled kSpoiled[] = {
          const std::string junk(8192, '\x7F');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
      }},
+    {"Empty", [](const fs::path& d) { test::WriteFile(d, ""); }},
+    {"LinkToADevice", [](const fs::path& d) { fs::create_symlink("/dev/null", d); }, false},
+    {"Fifo", [](const fs::path& d) { ASSERT_EQ(mkfifo(d.c_str(), 0600), 0); }, false},
+    {"Folder", [](const fs::path& d) { fs::create_directory(d); }, false},
+    {"LinkToNothing", [](const fs::path& d) { fs::create_symlink("gone.sqlite", d); }, false},
 };
 
 class SpoiledDatabaseTest : public SqliteLibraryStoreTest,
@@ -180,7 +191,8 @@ class SpoiledDatabaseTest : public SqliteLibraryStoreTest,
 TEST_P(SpoiledDatabaseTest, IsSetAsideAndPacksComeBackFromPacksJson) {
     fs::create_directories(Data());
     GetParam().Spoil(Database());
-    const std::vector<std::uint8_t> spoiled = test::ReadBytes(Database());
+    const std::vector<std::uint8_t> spoiled =
+        GetParam().Regular ? test::ReadBytes(Database()) : std::vector<std::uint8_t>{};
     PacksFile packs;
     packs.Notes["Runs/a.CGM"] = {"Blue 3S", "kept"};
     packs.Remembered = {"/x/y.CGM"};
@@ -190,7 +202,10 @@ TEST_P(SpoiledDatabaseTest, IsSetAsideAndPacksComeBackFromPacksJson) {
     ASSERT_TRUE(report_.SetAside);
     EXPECT_TRUE(report_.Created);
     EXPECT_EQ(report_.SetAside->filename(), "library.damaged.sqlite");
-    EXPECT_EQ(test::ReadBytes(*report_.SetAside), spoiled) << "set aside as it was";
+    if (GetParam().Regular) {
+        EXPECT_EQ(test::ReadBytes(*report_.SetAside), spoiled) << "set aside as it was";
+    }
+    EXPECT_TRUE(fs::is_regular_file(Database()));
     EXPECT_EQ(store->RememberedFiles(), std::vector<std::string>{"/x/y.CGM"});
 
     IndexUpdate update;
@@ -248,7 +263,245 @@ TEST_F(SqliteLibraryStoreTest, AnEditOnOneThreadWhileAnotherIndexes) {
     worker.join();
     const std::vector<LibraryRun> runs = gui->Runs();
     EXPECT_EQ(runs.size(), 1000U);
-    EXPECT_EQ(ReadPacksFile(Data() / "packs.json")->Notes.size(), 20U);
+    EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.size(), 20U);
+}
+
+// Another program's database with its last commits still in its log: set aside as it lies,
+// never opened, so its log is not played into it nor removed.
+TEST_F(SqliteLibraryStoreTest, AForeignDatabaseIsSetAsideWithItsLogUnread) {
+    fs::create_directories(Data());
+    const fs::path log = Data() / "library.sqlite-wal";
+    std::vector<std::uint8_t> logBytes;
+    {
+        SqliteConnection db;
+        ASSERT_FALSE(db.Open(Database(), true));
+        ASSERT_FALSE(
+            db.Exec("PRAGMA journal_mode = WAL; PRAGMA application_id = 7;"
+                    " CREATE TABLE photos(id INTEGER PRIMARY KEY); PRAGMA"
+                    " wal_checkpoint; INSERT INTO photos VALUES(1);"));
+        logBytes = test::ReadBytes(log);
+    }  // closing it checkpoints and removes the log: it is put back as it was
+    const std::vector<std::uint8_t> fileBytes = test::ReadBytes(Database());
+    test::WriteFile(log, std::string(logBytes.begin(), logBytes.end()));
+    ASSERT_FALSE(logBytes.empty());
+
+    (void)Open();
+    ASSERT_TRUE(report_.SetAside);
+    EXPECT_EQ(test::ReadBytes(*report_.SetAside), fileBytes);
+    EXPECT_EQ(test::ReadBytes(report_.SetAside->string() + "-wal"), logBytes);
+}
+
+TEST_F(SqliteLibraryStoreTest, AnIndexOfTheFirstVersionIsReadAgainAndKeepsItsPacks) {
+    fs::create_directories(Data());
+    SqliteFile(Database(),
+               "CREATE TABLE runs(key TEXT PRIMARY KEY, size INTEGER NOT NULL, modified_ns INTEGER"
+               " NOT NULL, channel INTEGER NOT NULL, mode INTEGER NOT NULL, battery_type INTEGER"
+               " NOT NULL, title TEXT NOT NULL, start_local INTEGER NOT NULL, samples INTEGER NOT"
+               " NULL, duration_s INTEGER NOT NULL, capacity_mah INTEGER NOT NULL, energy_wh REAL"
+               " NOT NULL, mean_voltage_v REAL NOT NULL, min_voltage_v REAL NOT NULL,"
+               " max_voltage_v REAL NOT NULL, peak_current_a REAL NOT NULL, peak_temperature"
+               " INTEGER NOT NULL, temperature_unit TEXT NOT NULL, cells_used INTEGER NOT NULL,"
+               " end_cell_spread_mv INTEGER, max_cell_spread_mv INTEGER NOT NULL) WITHOUT ROWID;"
+               "CREATE TABLE notes(key TEXT PRIMARY KEY, pack TEXT NOT NULL, note TEXT NOT NULL)"
+               " WITHOUT ROWID; CREATE TABLE remembered(key TEXT PRIMARY KEY) WITHOUT ROWID;"
+               "INSERT INTO runs VALUES('cut.CGM', 2000, 1, 0, 1, 1, 't', 0, 87, 86, 2111, 1.0,"
+               " 12.0, 11.0, 12.5, 2.0, 20, 'C', 3, 0, 10);"
+               "INSERT INTO notes VALUES('cut.CGM', 'Blue 3S', 'n');"
+               "PRAGMA application_id = 1449948274; PRAGMA user_version = 1;");
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    EXPECT_FALSE(report_.SetAside);
+    EXPECT_EQ(Pragma(Database(), "user_version"), "2");
+    EXPECT_TRUE(store->Runs().empty()) << "a row of the old index is never taken as whole";
+    IndexUpdate update;
+    update.Read = {Row("cut.CGM", 0, std::nullopt)};
+    update.Read[0].Summary.complete = false;
+    update.Read[0].Summary.declared_samples = 87;
+    ASSERT_FALSE(store->Apply(update));
+    const std::vector<LibraryRun> runs = store->Runs();
+    ASSERT_EQ(runs.size(), 1U);
+    EXPECT_FALSE(runs[0].Summary.complete);
+    EXPECT_EQ(runs[0].Summary.declared_samples, 87);
+    EXPECT_EQ(runs[0].User, (PackNote{"Blue 3S", "n"}));
+}
+
+// What lies at Data/packs.json when it cannot be read.
+const struct {
+    const char* Name;
+    void (*Spoil)(const fs::path& packs);
+} kUnreadablePacks[] = {
+    {"Garbage", [](const fs::path& p) { test::WriteFile(p, "{\"runs\": {\"a.CGM\": {\"pa"); }},
+    {"Fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    {"TooLarge",
+     [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         out.seekp((64 << 20) + 1);
+         out.put('}');
+     }},
+};
+
+TEST_F(SqliteLibraryStoreTest, UnreadablePacksAreSetAsideAndSaidSo) {
+    for (const auto& unreadable : kUnreadablePacks) {
+        SCOPED_TRACE(unreadable.Name);
+        fs::remove_all(Data());
+        fs::create_directories(Data());
+        test::WriteFile(Database(), std::string(5000, 'Z'));
+        unreadable.Spoil(Data() / "packs.json");
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(report_.SetAside);
+        EXPECT_TRUE(report_.Created);
+        EXPECT_TRUE(report_.PacksUnreadable);
+        ASSERT_TRUE(report_.PacksSetAside);
+        EXPECT_EQ(report_.PacksSetAside->filename(), "packs.damaged.json");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Data() / "packs.json")));
+
+        // The first edit writes a new packs.json and leaves the damaged copy as it was.
+        const auto before = fs::symlink_status(*report_.PacksSetAside).type();
+        ASSERT_FALSE(store->SetPackNote({"a.CGM"}, "Blue 3S", std::nullopt));
+        EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.at("a.CGM").Pack, "Blue 3S");
+        EXPECT_EQ(fs::symlink_status(*report_.PacksSetAside).type(), before);
+    }
+}
+
+TEST_F(SqliteLibraryStoreTest, RowsTypedIntoPacksJsonAreKeptAtTheNextEdit) {
+    {
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        ASSERT_FALSE(store->SetPackNote({"a.CGM", "b.CGM", "gone.CGM"}, "Old", "o"));
+        // Typed in while the program runs: a new row, a changed row, a row taken out.
+        PacksFile typed = ReadPacksFile(Data() / "packs.json").Packs;
+        typed.Notes["c.CGM"] = {"Typed", "by hand"};
+        typed.Notes["b.CGM"] = {"Renamed", "o"};
+        typed.Notes["a.CGM"] = {"Typed too", ""};
+        typed.Notes.erase("gone.CGM");
+        test::WriteFile(Data() / "packs.json", PacksFileText(typed));
+
+        // The user's edit of a wins over the file's row of a; the file wins elsewhere.
+        ASSERT_FALSE(store->SetPackNote({"a.CGM"}, "Edited", std::nullopt));
+        const PacksFile written = ReadPacksFile(Data() / "packs.json").Packs;
+        EXPECT_EQ(written.Notes.at("a.CGM"), (PackNote{"Edited", "o"}));
+        EXPECT_EQ(written.Notes.at("b.CGM"), (PackNote{"Renamed", "o"}));
+        EXPECT_EQ(written.Notes.at("c.CGM"), (PackNote{"Typed", "by hand"}));
+        EXPECT_FALSE(written.Notes.contains("gone.CGM"));
+    }
+    // Typed in while no program runs: the next opening takes it in.
+    PacksFile typed = ReadPacksFile(Data() / "packs.json").Packs;
+    typed.Notes["d.CGM"] = {"Offline", ""};
+    test::WriteFile(Data() / "packs.json", PacksFileText(typed));
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    IndexUpdate update;
+    update.Read = {Row("d.CGM", 1, 1)};
+    ASSERT_FALSE(store->Apply(update));
+    EXPECT_EQ(store->Runs().at(0).User.Pack, "Offline");
+}
+
+TEST_F(SqliteLibraryStoreTest, ADatabaseDamagedWhileOpenIsSetAsideAndTheEditIsKept) {
+    std::unique_ptr<SqliteLibraryStore> gui = Open();
+    LibraryOpenReport otherReport;
+    std::unique_ptr<SqliteLibraryStore> other = SqliteLibraryStore::Open(Data(), otherReport);
+    ASSERT_NE(other, nullptr);
+    IndexUpdate update;
+    update.Read = {Row("a.CGM", 1, 1)};
+    ASSERT_FALSE(other->Apply(update));
+    ASSERT_FALSE(gui->SetPackNote({"a.CGM"}, "Blue 3S", std::nullopt));
+
+    // Replaced by garbage behind the program's back.
+    test::WriteFile(Data() / "garbage", std::string(5000, 'Z'));
+    fs::rename(Data() / "garbage", Database());
+    ASSERT_FALSE(gui->SetPackNote({"b.CGM"}, "Red 2S", std::nullopt));
+    const LibraryOpenReport report = gui->TakeReport();
+    ASSERT_TRUE(report.SetAside);
+    EXPECT_TRUE(report.Created);
+    EXPECT_FALSE(report.PacksUnreadable);
+    EXPECT_EQ(Pragma(Database(), "application_id"), "1449948274");
+
+    // The other connection finds the new database; its rows are to be read again.
+    EXPECT_TRUE(other->Runs().empty());
+    ASSERT_FALSE(other->Apply(update));
+    const std::vector<LibraryRun> runs = gui->Runs();
+    ASSERT_EQ(runs.size(), 1U);
+    EXPECT_EQ(runs[0].User.Pack, "Blue 3S") << "back from packs.json";
+    EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.at("b.CGM").Pack, "Red 2S");
+}
+
+// A database another process has open: its write-ahead log is live.
+class OtherProcess {
+  public:
+    explicit OtherProcess(const fs::path& data) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            LibraryOpenReport report;
+            std::unique_ptr<SqliteLibraryStore> store = SqliteLibraryStore::Open(data, report);
+            IndexUpdate update;
+            update.Read = {Row("held.CGM", 1, 1)};
+            const char ok = store != nullptr && !store->Apply(update) ? 'y' : 'n';
+            (void)!write(ready[1], &ok, 1);
+            char byte = 0;
+            (void)!read(release[0], &byte, 1);
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char ok = 0;
+        ready_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProcess() { Stop(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    [[nodiscard]] bool Ready() const { return ready_; }
+    void Stop() {
+        if (release_ >= 0) {
+            ::close(release_);
+            release_ = -1;
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool ready_ = false;
+};
+
+TEST_F(SqliteLibraryStoreTest, NoProcessTakesTheLogOfAnotherOnesConnection) {
+    { (void)Open(); }
+    OtherProcess holder(Data());
+    ASSERT_TRUE(holder.Ready());
+    const fs::path log = Data() / "library.sqlite-wal";
+    ASSERT_TRUE(fs::exists(log));
+
+    // Damaged in place, and replaced: either way the other process's log stays where it is.
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace) {
+            test::WriteFile(Database(), std::string(5000, 'Z'));
+        } else {
+            test::WriteFile(Data() / "garbage", std::string(5000, 'Z'));
+            fs::rename(Data() / "garbage", Database());
+        }
+        LibraryOpenReport report;
+        EXPECT_EQ(SqliteLibraryStore::Open(Data(), report), nullptr);
+        ASSERT_TRUE(report.Error);
+        EXPECT_NE(report.Error->find("another program"), std::string::npos) << *report.Error;
+        EXPECT_TRUE(fs::exists(log));
+        EXPECT_FALSE(fs::exists(Data() / "library.damaged.sqlite"));
+    }
+    holder.Stop();
+    (void)Open();
+    EXPECT_TRUE(report_.SetAside) << "set aside once nobody has it open";
 }
 
 TEST(PacksFileTest, RoundTripAndDamagedText) {
@@ -258,17 +511,19 @@ TEST(PacksFileTest, RoundTripAndDamagedText) {
     packs.Remembered = {"/home/u/x.CGM"};
     EXPECT_EQ(ParsePacksFile(PacksFileText(packs)), packs);
 
+    // No JSON object: nothing; an object with odd members: what can be read of it.
     const struct {
         const char* Text;
-        std::size_t Notes;
+        std::optional<std::size_t> Notes;
     } damaged[] = {
-        {"", 0},
-        {"{\"runs\": {\"a\": {\"pack\": \"x\"", 0},  // cut short
-        {"[1, 2]", 0},
+        {"", std::nullopt},
+        {"{\"runs\": {\"a\": {\"pack\": \"x\"", std::nullopt},  // cut short
+        {"[1, 2]", std::nullopt},
         {"{\"runs\": {\"a\": {\"pack\": 5, \"note\": \"n\"}, \"b\": 3}, \"remembered\": 7}", 1},
     };
     for (const auto& d : damaged) {
-        EXPECT_EQ(ParsePacksFile(d.Text).Notes.size(), d.Notes) << d.Text;
+        const std::optional<PacksFile> parsed = ParsePacksFile(d.Text);
+        EXPECT_EQ(parsed ? std::optional(parsed->Notes.size()) : std::nullopt, d.Notes) << d.Text;
     }
 }
 

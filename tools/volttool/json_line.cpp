@@ -68,6 +68,12 @@ JsonLine& JsonLine::Null(std::string_view key) {
     return *this;
 }
 
+JsonLine& JsonLine::Boolean(std::string_view key, bool value) {
+    Key(key);
+    text_ += value ? "true" : "false";
+    return *this;
+}
+
 void JsonLine::End() {
     text_ += "}\n";
 }

@@ -20,6 +20,7 @@ class JsonLine {
     JsonLine& Integer(std::string_view key, std::int64_t value);
     JsonLine& Number(std::string_view key, double value);
     JsonLine& Null(std::string_view key);
+    JsonLine& Boolean(std::string_view key, bool value);
     void End();
 
   private:

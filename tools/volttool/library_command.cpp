@@ -15,9 +15,11 @@
 #include "json_line.h"
 #include "library/library_index.h"
 #include "library/run_rows.h"
+#include "library/run_start.h"
 #include "monitor/application_directory.h"
 #include "monitor/frame_decoder.h"
 #include "program_folder.h"
+#include "store/packs_file.h"
 #include "store/sqlite_library_store.h"
 
 namespace volt::tool {
@@ -26,36 +28,54 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDataFolder = "Data";
 
-// Appends the run's line to text.
+// Appends the run's line to text. A run cut short has no figures: they are null, and
+// "samples" counts its whole samples of the "declared_samples".
 void WriteRunLine(std::string& text, const fs::path& file, const LibraryRun& run,
                   const BatteryTypeNames& names) {
     const RunSummary& s = run.Summary;
     JsonLine line(text);
-    line.Text("file", file.string())
-        .Integer("samples", s.samples)
-        .Integer("duration_s", s.duration_s)
-        .Integer("capacity_mah", s.capacity_mah)
-        .Number("energy_wh", s.energy_wh)
-        .Number("mean_voltage_v", s.mean_voltage_v)
-        .Number("min_voltage_v", s.min_voltage_v)
-        .Number("max_voltage_v", s.max_voltage_v)
-        .Number("peak_current_a", s.peak_current_a)
-        .Integer("peak_temperature", s.peak_temperature)
-        .Text("temperature_unit", s.temperature_unit)
-        .Integer("cells_used", s.cells_used);
-    if (s.end_cell_spread_mv) {
-        line.Integer("end_cell_spread_mv", *s.end_cell_spread_mv);
+    line.Text("file", file.string()).Integer("samples", s.samples);
+    if (s.complete) {
+        line.Integer("duration_s", s.duration_s)
+            .Integer("capacity_mah", s.capacity_mah)
+            .Number("energy_wh", s.energy_wh)
+            .Number("mean_voltage_v", s.mean_voltage_v)
+            .Number("min_voltage_v", s.min_voltage_v)
+            .Number("max_voltage_v", s.max_voltage_v)
+            .Number("peak_current_a", s.peak_current_a)
+            .Integer("peak_temperature", s.peak_temperature)
+            .Text("temperature_unit", s.temperature_unit)
+            .Integer("cells_used", s.cells_used);
+        if (s.end_cell_spread_mv) {
+            line.Integer("end_cell_spread_mv", *s.end_cell_spread_mv);
+        } else {
+            line.Null("end_cell_spread_mv");
+        }
+        line.Integer("max_cell_spread_mv", s.max_cell_spread_mv);
     } else {
-        line.Null("end_cell_spread_mv");
+        for (const std::string_view key :
+             {"duration_s", "capacity_mah", "energy_wh", "mean_voltage_v", "min_voltage_v",
+              "max_voltage_v", "peak_current_a", "peak_temperature"}) {
+            line.Null(key);
+        }
+        line.Text("temperature_unit", s.temperature_unit);
+        for (const std::string_view key :
+             {"cells_used", "end_cell_spread_mv", "max_cell_spread_mv"}) {
+            line.Null(key);
+        }
     }
-    line.Integer("max_cell_spread_mv", s.max_cell_spread_mv)
-        .Integer("channel", int{run.Channel} + 1)
+    line.Integer("channel", int{run.Channel} + 1)
         .Text("mode", ModeText(run.Mode))
         .Text("battery_type", Cp1252ToUtf8(names[run.BatteryType]))
         .Text("title", run.Title)
         .Text("pack", run.User.Pack)
         .Text("note", run.User.Note)
-        .End();
+        .Text("start", StartStamp(run.StartLocal))
+        .Boolean("complete", s.complete);
+    if (!s.complete) {
+        line.Integer("declared_samples", s.declared_samples);
+    }
+    line.End();
 }
 
 std::optional<std::string> Variable(const char* name) {
@@ -80,7 +100,8 @@ BatteryTypeNames NamesOf(const fs::path& applicationDirectory) {
 void PrintLibraryUsage(std::ostream& out) {
     out << "Usage: volttool library [DIR]\n"
            "Brings the run library of DIR/Data up to date (Data/library.sqlite) and prints one\n"
-           "JSON object per run, in start order. DIR is the folder that holds Data, by default\n"
+           "JSON object per run, in start order (\"start\": local time; a run file cut short has\n"
+           "\"complete\": false and no figures). DIR is the folder that holds Data, by default\n"
            "the one Voltdesk beside this program uses.\n"
            "Exit status: 0 printed, 1 the library could not be opened or written, 2 bad "
            "arguments.\n";
@@ -89,7 +110,10 @@ void PrintLibraryUsage(std::ostream& out) {
 void PrintSummaryUsage(std::ostream& out) {
     out << "Usage: volttool summary FILE...\n"
            "Prints the summary of each run file as one JSON object per line, without an index.\n"
-           "Exit status: 0 printed, 1 a FILE is missing or not a run file, 2 bad arguments.\n";
+           "A run file cut short is printed with \"complete\": false, the number of its whole\n"
+           "samples and null for every figure.\n"
+           "Exit status: 0 printed, 1 a FILE is missing, not a run file or cut short, 2 bad\n"
+           "arguments.\n";
 }
 
 }  // namespace
@@ -117,6 +141,13 @@ int RunLibraryCommand(std::span<const std::string_view> args, std::istream& /*in
     if (report.SetAside) {
         err << "volttool library: the damaged run library was set aside as "
             << report.SetAside->string() << " and is built again\n";
+    }
+    if (report.PacksUnreadable) {
+        err << "volttool library: " << (data / kPacksFileName).string() << " could not be read"
+            << (report.Created ? "; packs and notes could not be restored" : "") << "; "
+            << (report.PacksSetAside ? "the damaged copy is " + report.PacksSetAside->string()
+                                     : std::string("it could not be set aside"))
+            << '\n';
     }
     std::vector<LibraryRun> runs = store->Runs();
     const IndexResult result = UpdateLibraryIndexAgainst(*store, data, runs);
@@ -163,6 +194,10 @@ int RunSummaryCommand(std::span<const std::string_view> args, std::istream& /*in
         std::string text;
         WriteRunLine(text, file, *run, names);
         out << text;
+        if (!run->Summary.complete) {
+            err << "volttool summary: " << arg << ": " << CutShortText(*run) << '\n';
+            status = kExitFailed;
+        }
     }
     return out ? status : kExitFailed;
 }

@@ -142,8 +142,9 @@ std::optional<LibraryRun> ReadLibraryRun(const fs::path& dataFolder, const Liste
     run.Title = Cp1252ToUtf8(TitleText(read.Header));
     run.Summary = std::move(read.Summary);
     const auto seconds = static_cast<std::time_t>(file.Stamp.ModifiedNs / 1'000'000'000);
-    run.StartLocal = RunStartLocal(path.stem().string(), LocalDateTimeAt(seconds),
-                                   run.Summary.duration_s, run.Title);
+    // A run cut short lasted at least as long as its whole samples.
+    run.StartLocal = RunStartLocal(path.stem().string(), run.Title, LocalDateTimeAt(seconds),
+                                   std::max(run.Summary.samples - 1, 0));
     return run;
 }
 

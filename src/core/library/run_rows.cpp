@@ -41,10 +41,33 @@ std::int64_t EndSpreadOrder(const LibraryRun& run) {
     return run.Summary.end_cell_spread_mv ? *run.Summary.end_cell_spread_mv : -1;
 }
 
+bool IsFigure(LibraryColumn column) noexcept {
+    switch (column) {
+        case LibraryColumn::Cells:
+        case LibraryColumn::Duration:
+        case LibraryColumn::Capacity:
+        case LibraryColumn::Energy:
+        case LibraryColumn::MeanVoltage:
+        case LibraryColumn::PeakTemperature:
+        case LibraryColumn::EndCellSpread:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::string_view ColumnTitle(LibraryColumn column) noexcept {
     return kTitles[static_cast<std::size_t>(column)];
+}
+
+std::string CutShortText(const LibraryRun& run) {
+    if (run.Summary.complete) {
+        return {};
+    }
+    return "cut short at " + std::to_string(run.Summary.samples) + " of " +
+           std::to_string(run.Summary.declared_samples) + " samples";
 }
 
 std::string_view ModeText(std::uint8_t mode) noexcept {
@@ -54,6 +77,9 @@ std::string_view ModeText(std::uint8_t mode) noexcept {
 std::string CellText(const LibraryRun& run, LibraryColumn column, const BatteryTypeNames& names,
                      char decimalSeparator) {
     const RunSummary& s = run.Summary;
+    if (!s.complete && IsFigure(column)) {
+        return {};  // no figure of a run that is not whole
+    }
     switch (column) {
         case LibraryColumn::Start:
             return StartText(run.StartLocal);

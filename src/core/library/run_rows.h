@@ -42,6 +42,10 @@ inline constexpr std::size_t kLibraryColumnCount = 13;
 [[nodiscard]] std::string CellText(const LibraryRun& run, LibraryColumn column,
                                    const BatteryTypeNames& names, char decimalSeparator);
 
+// "cut short at 13 of 87 samples" for a run file that is not whole, else empty. The figure
+// columns of such a run are empty.
+[[nodiscard]] std::string CutShortText(const LibraryRun& run);
+
 struct RunFilter {
     std::string Text;  // in the title, the file name, the pack or the note; any case
     std::optional<std::uint8_t> BatteryType;

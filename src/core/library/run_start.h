@@ -1,8 +1,11 @@
 #pragma once
-// When a run started. A run kept in "Data/Runs" is named "..._yymmdd_hhmmss_" after its start,
-// the moment its title gives to the minute; a saved run file (or one kept by an older version)
-// is named at the moment it was written, and without such a name the file's modification time
-// stands in: then the start is that moment less the run's duration.
+// When a run started. A run's graph window is titled at its start with the day and the time
+// ("Discharge[Ch1,LiPo]  05/Mar 09:07"), and the file keeps that title wherever it is copied, so
+// the title decides; it has no year and no seconds. The year is the one that puts the start no
+// later than the moment the file was written: its name's "_yymmdd_hhmmss_" stamp, else its
+// modification time. That moment, or that moment less the run's duration, gives the seconds
+// when it falls in the title's minute. A title without a date (typed over by the user) leaves
+// the written moment less the duration.
 
 #include <cstdint>
 #include <optional>
@@ -21,12 +24,17 @@ namespace volt {
 // The last "_yymmdd_hhmmss_" in a file's stem (years 2000..2099), checked for a real date.
 [[nodiscard]] std::optional<LocalDateTime> TimeInRunFileName(std::string_view stem) noexcept;
 
-// title: the run's title (its header's), whose "dd/Mon hh:mm" tells a name after the start.
-[[nodiscard]] std::int64_t RunStartLocal(std::string_view stem,
+// The last "dd/Mon hh:mm" in a run's title; Year and Second are left 0.
+[[nodiscard]] std::optional<LocalDateTime> TimeInRunTitle(std::string_view title) noexcept;
+
+// 0 when neither the title, the name nor the modification time tell anything.
+[[nodiscard]] std::int64_t RunStartLocal(std::string_view stem, std::string_view title,
                                          const std::optional<LocalDateTime>& modifiedLocal,
-                                         std::int32_t durationSeconds, std::string_view title = {});
+                                         std::int32_t durationSeconds) noexcept;
 
 // "2026-12-13 09:07"
 [[nodiscard]] std::string StartText(std::int64_t startLocal);
+// "2026-12-13T09:07:05", as `volttool library` prints it
+[[nodiscard]] std::string StartStamp(std::int64_t startLocal);
 
 }  // namespace volt

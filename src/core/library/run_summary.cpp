@@ -54,6 +54,16 @@ bool SummariseWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t dec
 
 }  // namespace
 
+std::int64_t WholeSamples(std::size_t fileBytes, std::int32_t declared) noexcept {
+    const auto count = static_cast<std::size_t>(std::max(declared, 0));
+    const std::size_t records = fileBytes > kCgmHeaderBytes ? fileBytes - kCgmHeaderBytes : 0;
+    if (records < count * kValueRecordBytes) {
+        return 0;  // cut in the value block: no sample has its cells
+    }
+    return static_cast<std::int64_t>(
+        std::min(count, (records - count * kValueRecordBytes) / kCellRecordBytes));
+}
+
 void RunSummariser::AddCellRecords(const std::uint8_t* records, std::size_t count) noexcept {
     CellVoltages cells;
     for (std::size_t i = 0; i < count; ++i) {
@@ -117,6 +127,17 @@ RunFileSummary SummariseRunFile(std::span<const std::uint8_t> bytes) {
     }
     read.IsRunFile = true;
     ApplyCgmHeaderBytes(read.Header, bytes);
+    const std::int32_t declared = read.Header.SampleCount;
+    if (const std::int64_t whole = WholeSamples(bytes.size(), declared);
+        whole < std::max(declared, 0)) {
+        // Zero-filled records would make figures of a run that never was: a 0 mV spread of
+        // a pack that was never balanced.
+        read.Summary.temperature_unit = read.Header.Fahrenheit != 0 ? "F" : "C";
+        read.Summary.samples = static_cast<std::int32_t>(whole);
+        read.Summary.complete = false;
+        read.Summary.declared_samples = declared;
+        return read;
+    }
     RunSummariser summariser;
     if (!SummariseWholeRecords(bytes, check.Samples, summariser)) {
         WalkRunFileRecords(bytes, check.Samples, [&](const SampleValues& values) {

@@ -41,6 +41,11 @@ struct RunSummary {
     std::optional<std::int32_t> end_cell_spread_mv;
     // The largest such spread over the samples in which every used cell is above 0.
     std::int32_t max_cell_spread_mv = 0;
+    // False for a run file cut short: its records end before the count its header declares.
+    // Such a run has no figures: samples counts its whole samples (both records there), and
+    // declared_samples is the header's count (0 for a whole run).
+    bool complete = true;
+    std::int32_t declared_samples = 0;
 
     friend bool operator==(const RunSummary&, const RunSummary&) = default;
 };
@@ -149,6 +154,10 @@ struct RunFileSummary {
     CgmHeader Header;
     RunSummary Summary;
 };
+
+// How many of the declared samples have both their value and their cell record in a file of
+// fileBytes bytes.
+[[nodiscard]] std::int64_t WholeSamples(std::size_t fileBytes, std::int32_t declared) noexcept;
 
 [[nodiscard]] RunFileSummary SummariseRunFile(std::span<const std::uint8_t> bytes);
 // Missing or unreadable files are not run files.

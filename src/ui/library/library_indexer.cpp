@@ -80,11 +80,20 @@ void LibraryIndexer::Work() {
                     },
                     Qt::QueuedConnection);
             };
-            const IndexResult result = UpdateLibraryIndex(*store, dataFolder_, progress);
+            IndexResult result = UpdateLibraryIndex(*store, dataFolder_, progress);
+            LibraryOpenReport report = store->TakeReport();
+            if (report.SetAside && !result.Cancelled) {
+                // Found damaged and built again during the pass: every file is read anew.
+                result = UpdateLibraryIndex(*store, dataFolder_, progress);
+                changed = true;
+            }
             if (result.Cancelled) {
                 return;
             }
-            changed = !result.Error && (result.Read > 0 || result.Gone > 0);
+            if (const QString rebuilt = SetAsideNotice(report); !rebuilt.isEmpty()) {
+                notice = notice.isEmpty() ? rebuilt : notice + QLatin1Char(' ') + rebuilt;
+            }
+            changed = changed || (!result.Error && (result.Read > 0 || result.Gone > 0));
             if (result.Error && notice.isEmpty()) {
                 notice = QStringLiteral("The run library could not be written: %1")
                              .arg(QString::fromStdString(*result.Error));

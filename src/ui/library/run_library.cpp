@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include "library/library_index.h"
 
@@ -16,13 +17,29 @@ QString SetAsideNotice(const LibraryOpenReport& report) {
         return QStringLiteral("The run library cannot be opened: %1")
             .arg(QString::fromStdString(*report.Error));
     }
+    const auto native = [](const std::filesystem::path& path) {
+        return QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+    };
+    QStringList lines;
     if (report.SetAside) {
-        return QStringLiteral(
-                   "The run library was damaged; it was set aside as %1 and is built "
-                   "again from the run files")
-            .arg(QDir::toNativeSeparators(QFile::decodeName(report.SetAside->c_str())));
+        lines.append(QStringLiteral("The run library was damaged; it was set aside as %1 and is "
+                                    "built again from the run files.")
+                         .arg(native(*report.SetAside)));
     }
-    return {};
+    if (report.PacksUnreadable) {
+        const QString where =
+            report.PacksSetAside
+                ? QStringLiteral("the damaged copy is %1").arg(native(*report.PacksSetAside))
+                : QStringLiteral("it could not be set aside");
+        lines.append(report.Created
+                         ? QStringLiteral("Packs and notes could not be restored: packs.json "
+                                          "could not be read; %1.")
+                               .arg(where)
+                         : QStringLiteral("packs.json could not be read, so what was typed into "
+                                          "it was not taken in; %1.")
+                               .arg(where));
+    }
+    return lines.join(QLatin1Char(' '));
 }
 
 LibraryStore* RunLibrary::Store() {
@@ -35,6 +52,16 @@ LibraryStore* RunLibrary::Store() {
     return store_.get();
 }
 
+void RunLibrary::CollectNotice() {
+    if (store_ == nullptr) {
+        return;
+    }
+    const QString notice = SetAsideNotice(store_->TakeReport());
+    if (!notice.isEmpty()) {
+        notice_ = notice_.isEmpty() ? notice : notice_ + QLatin1Char(' ') + notice;
+    }
+}
+
 QString RunLibrary::FilePath(const std::string& key) const {
     return QFile::decodeName(LibraryFilePath(dataFolder_, key).c_str());
 }
@@ -45,12 +72,16 @@ std::optional<std::string> RunLibrary::NoteFileUsed(const QString& file) {
         return std::nullopt;  // inside the data folder: its listing finds it
     }
     LibraryStore* store = Store();
-    return store != nullptr ? store->RememberFile(key) : std::nullopt;
+    std::optional<std::string> error = store != nullptr ? store->RememberFile(key) : std::nullopt;
+    CollectNotice();
+    return error;
 }
 
 std::vector<LibraryRun> RunLibrary::Runs() {
     LibraryStore* store = Store();
-    return store != nullptr ? store->Runs() : std::vector<LibraryRun>{};
+    std::vector<LibraryRun> runs = store != nullptr ? store->Runs() : std::vector<LibraryRun>{};
+    CollectNotice();
+    return runs;
 }
 
 std::optional<std::string> RunLibrary::SetPackNote(const std::vector<std::string>& keys,
@@ -60,7 +91,9 @@ std::optional<std::string> RunLibrary::SetPackNote(const std::vector<std::string
     if (store == nullptr) {
         return notice_.toStdString();
     }
-    return store->SetPackNote(keys, pack, note);
+    std::optional<std::string> error = store->SetPackNote(keys, pack, note);
+    CollectNotice();
+    return error;
 }
 
 QString RunLibrary::TakeNotice() {

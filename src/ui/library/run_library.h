@@ -35,12 +35,14 @@ class RunLibrary {
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note);
 
-    // What the window's status line says once: a database set aside, or one that cannot be
-    // opened. Empty when there is nothing (more) to say.
+    // What the window's status line says once: a database set aside (at the start or found
+    // damaged while running, when the rows are to be read again), a packs.json that could not
+    // be read, or a database that cannot be opened. Empty when there is nothing (more) to say.
     [[nodiscard]] QString TakeNotice();
 
   private:
     [[nodiscard]] LibraryStore* Store();
+    void CollectNotice();
 
     std::filesystem::path dataFolder_;
     std::unique_ptr<SqliteLibraryStore> store_;

@@ -1,6 +1,8 @@
 #include "ui/library/run_library_model.h"
 
+#include <QApplication>
 #include <QLocale>
+#include <QStyle>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -117,7 +119,16 @@ QVariant RunLibraryModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(
                 CellText(run, column, names_, static_cast<char>(decimal_.toLatin1())));
         case Qt::ToolTipRole:
+            if (!run.Summary.complete) {
+                return QString::fromStdString(CutShortText(run) + "\n" + run.Title + "\n" +
+                                              run.Key);
+            }
             return QString::fromStdString(run.Title + "\n" + run.Key);
+        case Qt::DecorationRole:
+            if (!run.Summary.complete && column == LibraryColumn::Start) {
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            }
+            return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignVCenter |
                                        (Numeric(column) ? Qt::AlignRight : Qt::AlignLeft));

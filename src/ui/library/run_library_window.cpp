@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -210,7 +211,6 @@ void RunLibraryWindow::showEvent(QShowEvent* event) {
     if (!loaded_) {
         loaded_ = true;
         Reload();
-        ShowNotice(library_.TakeNotice());
         const QString dataFolder = QString::fromStdString(library_.DataFolder().string());
         const QString runs = QString::fromStdString((library_.DataFolder() / kRunsFolder).string());
         for (const QString& folder : {dataFolder, runs}) {
@@ -233,6 +233,7 @@ void RunLibraryWindow::Reload() {
     }
     const bool wasEmpty = model_->AllRuns().empty();
     model_->SetRuns(library_.Runs());
+    TakeLibraryNotice();
     if (wasEmpty) {
         FitColumns();
     }
@@ -261,10 +262,15 @@ void RunLibraryWindow::FitColumns() {
                         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
                     kHeaderPadding;
         for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model_->index(row, column);
+            // A run cut short carries a warning sign before its text.
+            const int sign =
+                model_->data(index, Qt::DecorationRole).isNull()
+                    ? 0
+                    : table_->style()->pixelMetric(QStyle::PM_SmallIconSize) + kCellPadding;
             width = std::max(
-                width, cells.horizontalAdvance(
-                           model_->data(model_->index(row, column), Qt::DisplayRole).toString()) +
-                           kCellPadding);
+                width, cells.horizontalAdvance(model_->data(index, Qt::DisplayRole).toString()) +
+                           kCellPadding + sign);
         }
         table_->setColumnWidth(column, width);
     }
@@ -351,7 +357,9 @@ bool RunLibraryWindow::SetPackNote(const std::vector<int>& rows, LibraryColumn c
     std::optional<std::string> pack;
     std::optional<std::string> note;
     (column == LibraryColumn::Pack ? pack : note) = text.trimmed().toStdString();
-    if (const std::optional<std::string> error = library_.SetPackNote(keys, pack, note)) {
+    const std::optional<std::string> error = library_.SetPackNote(keys, pack, note);
+    TakeLibraryNotice();
+    if (error) {
         ShowNotice(QStringLiteral("The pack or note could not be stored: %1")
                        .arg(QString::fromStdString(*error)));
         return false;
@@ -400,10 +408,11 @@ void RunLibraryWindow::ShowPackHistory() {
     if (pack.isEmpty()) {
         return;
     }
-    // Every run of the pack, oldest first, whatever the filter shows.
+    // Every whole run of the pack, oldest first, whatever the filter shows: a run cut short
+    // has no capacity to follow.
     std::vector<const LibraryRun*> runs;
     for (const LibraryRun& run : model_->AllRuns()) {
-        if (run.User.Pack == pack.toStdString()) {
+        if (run.User.Pack == pack.toStdString() && run.Summary.complete) {
             runs.push_back(&run);
         }
     }
@@ -415,6 +424,14 @@ void RunLibraryWindow::ShowPackHistory() {
         files.append(library_.FilePath(run->Key));
     }
     host_.ShowPackHistory(pack, files);
+}
+
+void RunLibraryWindow::TakeLibraryNotice() {
+    const QString notice = library_.TakeNotice();
+    if (!notice.isEmpty()) {
+        ShowNotice(notice);
+        indexer_->Request();  // a library built again is filled from the run files
+    }
 }
 
 void RunLibraryWindow::ShowNotice(const QString& text) {

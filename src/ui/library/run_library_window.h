@@ -63,6 +63,7 @@ class RunLibraryWindow final : public QWidget {
     void FillPackChoices();
     void UpdateCommands();
     void ShowNotice(const QString& text);
+    void TakeLibraryNotice();
     void IndexProgress(int done, int total);
     void IndexFinished(bool changed, const QString& notice);
     void OpenSelected();
