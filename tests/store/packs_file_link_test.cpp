@@ -27,7 +27,9 @@ TEST(PacksFileLink, AWriteReplacesALinkAtTheNameAndLeavesItsTargetAlone) {
     ASSERT_FALSE(WritePacksFile(packsPath, packs).has_value());
 
     EXPECT_FALSE(fs::is_symlink(packsPath));
-    EXPECT_EQ(ReadPacksFile(packsPath), packs);
+    const PacksFileRead read = ReadPacksFile(packsPath);
+    EXPECT_EQ(read.Is, PacksFileRead::State::Read);
+    EXPECT_EQ(read.Packs, packs);
     EXPECT_EQ(test::ReadBytes(dir.File("victim")),
               std::vector<std::uint8_t>(secret.begin(), secret.end()));
 }
