@@ -95,7 +95,9 @@ class CompanionWindowsTest : public QObject {
         TIndividualF view(scheme);
         QCOMPARE(view.windowTitle(), QStringLiteral("Individual Voltage"));
         QCOMPARE(view.width(), 328);
-        QVERIFY(view.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // Above its main window only, so that the program's dialogs come in front of it.
+        QVERIFY(!view.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(view.windowType(), Qt::Tool);
         QCOMPARE(Element(view, "p2").geometry(), QRect(0, 0, 164, view.height()));
         QCOMPARE(Element(view, "p1").geometry(), QRect(164, 0, 167, view.height()));
         for (const char* column : {"p1", "p2"}) {
