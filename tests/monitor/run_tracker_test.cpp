@@ -7,6 +7,7 @@
 
 #include "common/battery_type_names.h"
 #include "graph/run_title.h"
+#include "link/frame_scanner.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/frame_encoder.h"
 #include "monitor/run_tracker.h"
@@ -163,6 +164,42 @@ TEST_F(RunTrackerTest, FullWindowRefusesAndNextFrameContinuesInFreshWindow) {
     tracker.GrapMainTimerTimer();
     EXPECT_EQ(Samples(1), 1);
     EXPECT_EQ(tracker.Channel(0).ElapsedSeconds, 3);  // no idle frame came in between
+}
+
+// Frames every 500 ms through the real framing and decoding. The event loop stalls for 5 s while
+// the charger turns from idle to charge, so the ten frames of the stall come in one read: the
+// readout shows the newest of them at once, and each later frame in its own event.
+TEST_F(RunTrackerTest, FramesOfAStalledReadAreAllDecodedAndTheReadoutStaysCurrent) {
+    FrameDecoder decoder(tracker, names, [](BatteryTypeNames&, const char*) {});
+    tracker.AttachDecoder(decoder);
+    std::int32_t rxLed = 0;
+    FrameScanner scanner(decoder, rxLed);
+    const auto frame = [](std::uint8_t status, std::int32_t voltage) {
+        ChannelReading reading;
+        reading.Status = status;
+        reading.BatteryType = 1;
+        reading.Voltage = voltage;
+        return EncodeTwoChannelFrame(reading, {});
+    };
+    scanner.ComPortRxChar(frame(0, 0));
+    EXPECT_EQ(tracker.Channel(0).Status, 0);
+
+    std::vector<std::uint8_t> stalled;
+    for (int k = 0; k < 10; ++k) {
+        const std::vector<std::uint8_t> bytes = frame(k < 3 ? 0 : 2, 1200 + k);
+        stalled.insert(stalled.end(), bytes.begin(), bytes.end());
+    }
+    scanner.ComPortRxChar(stalled);
+    EXPECT_EQ(tracker.Channel(0).Status, 2);
+    EXPECT_EQ(tracker.Channel(0).Voltage, 1209);
+    EXPECT_EQ(view.Windows.size(), 1U);
+
+    for (int k = 10; k < 14; ++k) {
+        scanner.ComPortRxChar(frame(2, 1200 + k));
+        EXPECT_EQ(tracker.Channel(0).Voltage, 1200 + k) << "frame " << k;
+    }
+    tracker.GrapMainTimerTimer();
+    EXPECT_EQ(Samples(0), 1);
 }
 
 TEST_F(RunTrackerTest, TickDoesNothingWhileDecoderBusy) {

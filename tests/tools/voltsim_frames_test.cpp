@@ -28,7 +28,6 @@ std::vector<DecodedFrame> Receive(const SimOptions& options, int frames,
     for (int i = 0; i < frames; ++i) {
         SimFrame frame = source.Next();
         scanner.ComPortRxChar(frame.Bytes);
-        scanner.ComPortRxChar({});  // the hand-over of a frame is at the next event
         if (sent) {
             sent->push_back(std::move(frame));
         }
