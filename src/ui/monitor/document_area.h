@@ -12,6 +12,9 @@ class QMenu;
 namespace volt {
 
 void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window);
+// Every window again, in the order they were opened, as if each were new and the ones before
+// it open: for windows opened while the area was not yet shown.
+void PlaceSubWindowsInTurn(QMdiArea& area);
 void CascadeSubWindows(QMdiArea& area);
 
 // Keeps the open windows listed at the end of a menu, from `menu`'s last command on: their

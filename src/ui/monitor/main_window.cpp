@@ -175,6 +175,7 @@ void Tmf::showEvent(QShowEvent* event) {
 }
 
 void Tmf::FormShow() {
+    PlaceRecoveredRuns();
     GrapMainTimer.start(kGrapMainTimerMs);
     static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
     std::error_code ec;

@@ -184,6 +184,9 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] CsvSeparators LocaleSeparators() const;
     // Journals left by a program that died during a run open as recovered run files.
     void RecoverRuns();
+    // At the first show, once the document area has its size: the recovered runs take their
+    // places as new windows do, one after another.
+    void PlaceRecoveredRuns();
     // After each recording tick: retries, the sleep inhibit, trouble in the status bar.
     void AfterRecordingTick();
     // A run file was opened or saved by the user, or a run was kept: the library looks again.
