@@ -1,7 +1,8 @@
 // The main window keeps runs without a Save: a journal left by a crash opens at the start as a
 // recovered window that records nothing, an ended run lands in Data/Runs as Save would write
 // it, and a journal folder that refuses writes is told in the status bar while recording goes
-// on, until the journal catches up. Recovered runs take their places as new windows do.
+// on, until the journal catches up. Recovered runs take their places as new windows do, and a
+// run that ends before its first sample leaves nothing behind.
 
 #include <QApplication>
 #include <QMdiArea>
@@ -150,6 +151,32 @@ class RunKeepingTest : public QObject {
         // The last one opened is in front and active, as a new window is.
         QCOMPARE(window.DocumentArea().currentSubWindow(), subs.back());
         QCOMPARE(window.DocumentArea().subWindowList(QMdiArea::StackingOrder).back(), subs.back());
+    }
+
+    void aRunThatEndsBeforeItsFirstSampleLeavesNoWindowJournalOrFile() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        Tmf window(dir_->Path() / "");
+        RunTracker& tracker = window.Tracker();
+        // A status that flaps on every frame, faster than the recording tick.
+        for (int flip = 0; flip < 40; ++flip) {
+            Report(tracker, 0, flip % 2 == 0 ? kCharge : kIdle);
+            Report(tracker, 1, flip % 2 == 0 ? kIdle : kCharge);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.GraphWindowCount(), 1, 5000);
+        QVERIFY(window.Tracker().RecordsInto(FormAt(window, 0)));
+        Report(tracker, 1, kIdle);
+        QTRY_COMPARE_WITH_TIMEOUT(window.GraphWindowCount(), 0, 5000);
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(FilesIn(archive.Runs).empty());
+
+        // A run with a sample is kept, window and file, as before.
+        Report(tracker, 0, kCharge);
+        tracker.GrapMainTimerTimer();
+        Report(tracker, 0, kIdle);
+        QTest::qWait(100);
+        QCOMPARE(window.GraphWindowCount(), 1);
+        QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
+        QVERIFY(FilesIn(archive.Journals).empty());
     }
 
     void temporariesOfKilledWritesAreRemovedAtTheStart() {

@@ -338,6 +338,7 @@ TEST_F(RunTrackerTest, ReleaseQueueDestroysEachWindowTwoTicksAfterItReachesTheHe
 
 TEST_F(RunTrackerTest, ReleaseQueueRefuses33rdWindowAndForgetsDestroyedGraph) {
     Frame(0, 2);
+    tracker.GrapMainTimerTimer();
     Frame(0, 0);
     EXPECT_EQ(tracker.Channel(0).Graph, &view.Window(0));
     for (int i = 1; i <= 32; ++i) {
@@ -352,6 +353,47 @@ TEST_F(RunTrackerTest, ReleaseQueueRefuses33rdWindowAndForgetsDestroyedGraph) {
     tracker.ReleaseQueueTick();
     EXPECT_EQ(tracker.Channel(0).Graph, nullptr);
     EXPECT_TRUE(tracker.ScheduleRelease(&view.Window(32)));  // a slot is free again
+}
+
+// A status that flips on every frame (a damaged cable) starts a run per flip. A run that ends
+// before the tick took a sample leaves no window, also when the flips outrun the release queue;
+// a run with a sample keeps its window as before.
+TEST_F(RunTrackerTest, RunsEndedBeforeTheirFirstSampleLeaveNoWindow) {
+    // Channel 1 flips between charge and idle, channel 2 straight between the two modes: 60
+    // runs, of which only channel 2's last is still live.
+    for (int flip = 0; flip < 30; ++flip) {
+        Frame(0, flip % 2 == 0 ? 2 : 0);
+        Frame(1, flip % 2 == 0 ? 1 : 2);
+        if (flip % 10 == 0) {
+            tracker.ReleaseQueueTick();
+        }
+    }
+    ASSERT_EQ(view.Windows.size(), 45U);
+    GraphWindowOps* live = &view.Window(44);
+    EXPECT_EQ(tracker.Channel(1).Graph, live);
+    EXPECT_EQ(tracker.Channel(0).Graph, nullptr);
+    for (int tick = 0; tick < 200 && tracker.PendingReleases() > 0; ++tick) {
+        tracker.ReleaseQueueTick();
+    }
+    EXPECT_EQ(tracker.PendingReleases(), 0);
+    std::vector<GraphWindowOps*> released = view.Destroyed;
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(std::unique(released.begin(), released.end()), released.end()) << "destroyed twice";
+    EXPECT_EQ(released.size(), 44U);
+    EXPECT_EQ(std::count(released.begin(), released.end(), live), 0);
+
+    // Once sampled, a run that changes straight to the other mode and one that ends keep theirs.
+    tracker.GrapMainTimerTimer();
+    Frame(1, 1);
+    tracker.GrapMainTimerTimer();
+    Frame(1, 0);
+    for (int tick = 0; tick < 10; ++tick) {
+        tracker.ReleaseQueueTick();
+    }
+    EXPECT_EQ(view.Destroyed.size(), 44U);
+    EXPECT_EQ(tracker.Channel(1).Graph, &view.Window(45));
+    EXPECT_EQ(Samples(44), 1);
+    EXPECT_EQ(Samples(45), 1);
 }
 
 TEST_F(RunTrackerTest, WindowClosedTwiceWhileWaitingIsDestroyedOnce) {

@@ -92,5 +92,17 @@ TEST(VoltsimFrames, FahrenheitAndStatus3FollowTheClock) {
     }
 }
 
+TEST(VoltsimFrames, FlapReportsBothChannelsIdleOnEveryOtherFrame) {
+    SimOptions options;
+    options.Scenario = ScenarioKind::Dual;
+    options.Flap = true;
+    FrameSource source(options);
+    for (int k = 0; k < 6; ++k) {
+        const SimFrame frame = source.Next();
+        EXPECT_EQ(frame.Readings[0].Status, k % 2 == 0 ? 2 : 0) << k;
+        EXPECT_EQ(frame.Readings[1].Status, k % 2 == 0 ? 1 : 0) << k;
+    }
+}
+
 }  // namespace
 }  // namespace volt::sim

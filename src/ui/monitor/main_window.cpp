@@ -304,6 +304,10 @@ void Tmf::DestroyGraphWindow(GraphWindowOps* window) {
     }
 }
 
+void Tmf::ReleaseWaiting() {
+    StartKillTimer();
+}
+
 GraphWindowOps* Tmf::ActiveGraphWindow() {
     return ActiveForm();
 }

@@ -88,6 +88,7 @@ class Tmf final : public QMainWindow,
     // MonitorView
     [[nodiscard]] GraphWindowOps* CreateGraphWindow() override;
     void DestroyGraphWindow(GraphWindowOps* window) override;
+    void ReleaseWaiting() override;
     [[nodiscard]] GraphWindowOps* ActiveGraphWindow() override;
     void ShowInputVoltage() override;
     void ShowElapsedTime() override;
