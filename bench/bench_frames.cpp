@@ -79,9 +79,8 @@ void BM_ScanAndDecode(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations);
 }
 
-// At 9600 baud a receive event brings a handful of bytes. The scanner hands over at most one
-// frame per event, so events averaging more than about half a frame would outrun it and fill the
-// ring; they are not what the port delivers.
+// At 9600 baud a receive event brings a handful of bytes; the scanner hands over every whole
+// frame an event completes.
 BENCHMARK(BM_ScanAndDecode)->Arg(1)->Arg(8)->Arg(16)->Arg(32);
 
 }  // namespace

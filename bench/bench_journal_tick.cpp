@@ -68,6 +68,7 @@ class BenchView final : public MonitorView {
         return window_.get();
     }
     void DestroyGraphWindow(GraphWindowOps*) override {}
+    void ReleaseWaiting() override {}
     [[nodiscard]] GraphWindowOps* ActiveGraphWindow() override { return window_.get(); }
     void ShowInputVoltage() override {}
     void ShowElapsedTime() override {}

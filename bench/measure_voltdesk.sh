@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Voltdesk's start-up, memory and CPU figures, printed with their targets.
 #
-#   bash bench/measure_voltdesk.sh [--runs N] [--seconds S] [--only startup|memory|cpu]
+#   bash bench/measure_voltdesk.sh [--runs N] [--seconds S] [--only startup|memory|cpu|flap]
 #
 # Start-up: N fresh processes of each program, alternating, timed from exec to the first painted
 #   picture: Voltdesk's windows (bench/startup_probe) and an empty window of a program that links
@@ -15,6 +15,10 @@
 #   --scenario dual with eight run files open, and with no charger (with and without the run
 #   files): utime + stime of /proc/self/stat and the context switches of every thread.
 #   Target while recording: < 1 % of one core.
+# Flap: S seconds of the Voltdesk program against voltsim --flap (both channels idle on every
+#   other frame, frames as fast as the line takes them: a run starts and ends on every frame),
+#   in a folder of its own; VmRSS every second and VmHWM at the end, the graph windows it left.
+#   Target: peak < 300 MB.
 #
 # For where the wake-ups come from, run build/default/bin/recording_probe by hand with --events
 # (timer, socket and paint events of the measured window).
@@ -39,11 +43,17 @@ done
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build/default}"
 bin="$build/bin"
-cmake --build "$build" -j2 --target empty_window_probe startup_probe memory_probe recording_probe voltsim >/dev/null
+cmake --build "$build" -j2 --target empty_window_probe startup_probe memory_probe recording_probe voltsim \
+    Voltdesk >/dev/null
 
 work="$(mktemp -d)"
 sim_pid=""
+desk_pid=""
 cleanup() {
+    if [[ -n "$desk_pid" ]]; then
+        kill "$desk_pid" 2>/dev/null || true
+        wait "$desk_pid" 2>/dev/null || true
+    fi
     if [[ -n "$sim_pid" ]]; then
         kill "$sim_pid" 2>/dev/null || true
         wait "$sim_pid" 2>/dev/null || true
@@ -159,10 +169,57 @@ measure_cpu() {
     VOLTARIS_PORTS= run_cpu_probe
 }
 
+# A kB figure of /proc/PID/status.
+status_kib() {
+    awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"
+}
+
+measure_flap() {
+    echo
+    echo "== flapping status: Voltdesk against voltsim --flap, ${seconds} s"
+    # The program in a folder of its own, with its data files: it keeps its data there.
+    local folder="$work/flap"
+    mkdir -p "$folder"
+    cp "$bin/Voltdesk" "$bin/UserColor.dat" "$folder/"
+    "$bin/voltsim" --scenario dual --flap --interval 20 --link "$work/flapper" \
+        --log "$work/flap-log" >"$work/sim-out" 2>"$work/sim-err" &
+    sim_pid=$!
+    for ((i = 0; i < 50; ++i)); do
+        [[ -s "$work/sim-out" ]] && break
+        sleep 0.1
+    done
+    VOLTARIS_PORTS="$work/flapper" "$folder/Voltdesk" >"$work/desk-out" 2>"$work/desk-err" &
+    desk_pid=$!
+    local highest=0 rss
+    for ((s = 1; s <= seconds; ++s)); do
+        sleep 1
+        rss=$(status_kib "$desk_pid" VmRSS)
+        ((rss > highest)) && highest=$rss
+        ((s % 10 == 0)) && printf "%3d s  VmRSS %6.1f MB\n" "$s" "$(bc -l <<<"$rss / 1000")"
+    done
+    local peak
+    peak=$(status_kib "$desk_pid" VmHWM)
+    local frames
+    frames=$(wc -l <"$work/flap-log")
+    kill "$desk_pid"
+    wait "$desk_pid" 2>/dev/null || true
+    desk_pid=""
+    kill "$sim_pid"
+    wait "$sim_pid" 2>/dev/null || true
+    sim_pid=""
+    echo "frames sent $frames (a run starts on every other one, on each channel)"
+    echo "run files left in Data/Runs: $(find "$folder/Data/Runs" -type f 2>/dev/null | wc -l)," \
+        "journals left: $(find "$folder/Data/Journal" -type f 2>/dev/null | wc -l)"
+    awk -v k="$peak" 'BEGIN {
+        printf "VmHWM %.1f MB (target < 300 MB): %s\n", k / 1000, (k / 1000 < 300) ? "met" : "MISSED"
+    }'
+}
+
 case "$only" in
     startup) measure_startup ;;
     memory) measure_memory ;;
     cpu) measure_cpu ;;
-    "") measure_startup; measure_memory; measure_cpu ;;
-    *) echo "--only startup, memory or cpu" >&2; exit 2 ;;
+    flap) measure_flap ;;
+    "") measure_startup; measure_memory; measure_cpu; measure_flap ;;
+    *) echo "--only startup, memory, cpu or flap" >&2; exit 2 ;;
 esac

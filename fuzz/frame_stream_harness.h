@@ -24,7 +24,6 @@ class CheckingSink : public ChannelSink, public FrameSink {
 
     std::string failure;
     std::size_t frames = 0;
-    std::size_t framesThisEvent = 0;
     std::size_t statusUpdates = 0;
 
     void Fail(const char* what) {
@@ -36,9 +35,6 @@ class CheckingSink : public ChannelSink, public FrameSink {
     // Frames pass through here on their way to the decoder.
     void DecodeFrame(std::span<const std::uint8_t> frame) override {
         ++frames;
-        if (++framesThisEvent > 1) {
-            Fail("more than one frame in one receive event");
-        }
         if (frame.size() < 2 || frame.size() > FrameScanner::kFrameBufferBytes) {
             Fail("frame length outside 2..1024");
         } else if (frame.front() != '{' || frame.back() != '}') {
@@ -143,17 +139,15 @@ inline StreamResult RunFrameStream(std::span<const std::uint8_t> data) {
     FrameScanner scanner(sink, rxLed);
 
     auto event = [&](std::span<const std::uint8_t> bytes) {
-        const std::size_t passes =
-            bytes.empty()
-                ? 1
-                : (bytes.size() + FrameScanner::kMaxReadBytes - 1) / FrameScanner::kMaxReadBytes;
-        sink.framesThisEvent = 0;
         scanner.ComPortRxChar(bytes);
-        if (sink.framesThisEvent > passes) {
-            sink.Fail("more frames than passes");
-        }
-        sink.framesThisEvent = 0;
         const std::int32_t count = scanner.RxCount();
+        // An event leaves an open frame that ran out of bytes, or at most the '}' of the last
+        // frame it handed over: never a whole frame for a later event.
+        const bool leftOnlyAClosingBrace =
+            count == 1 && scanner.RxRing()[static_cast<std::size_t>(scanner.RxReadIndex())] == '}';
+        if (count != 0 && (scanner.FrameOpen() || !leftOnlyAClosingBrace)) {
+            sink.Fail("bytes of a whole frame left in the ring after the event");
+        }
         if (count < 0 || count > static_cast<std::int32_t>(FrameScanner::kRingBytes)) {
             sink.Fail("RxCount outside 0..2048");
         }

@@ -28,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "appearance/color_scheme.h"
@@ -406,6 +407,38 @@ class OpenWatch {
 // A machine with a serial monitor reading one port and, under Skip in "Ports.ini" by a stable
 // name, a board that resets when its port opens: the search opens neither, asks no modem line
 // to change on any port, and links to the charger behind them.
+// The event loop stalls for 5 s (a slow repaint, a big file opening) while the charger sends a
+// frame every 500 ms: the first receive event after the stall hands over every frame of it, in
+// order, so the readout is current again at once.
+TEST(SerialLink, AStalledEventLoopCatchesUpOnEveryFrameInTheFirstEventAfterIt) {
+    TestPty charger;
+    Monitor monitor(charger.device);
+    ChannelReading reading;
+    reading.Status = 2;
+    std::int32_t sent = 0;
+    const auto send = [&] {
+        reading.Voltage = 1000 + sent++;
+        charger.Write(EncodeTwoChannelFrame(reading, {}));
+    };
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &sending, send);
+    sending.start(100);
+    ASSERT_TRUE(WaitFor([&] { return !monitor.frames.Frames.empty(); }, 5s));
+    sending.stop();
+    const auto newest = [&] { return monitor.frames.Frames.back().frame.Channels[0].Voltage; };
+    ASSERT_TRUE(WaitFor([&] { return newest() == 1000 + sent - 1; }, 1s));
+
+    const std::size_t before = monitor.frames.Frames.size();
+    for (int k = 0; k < 10; ++k) {
+        send();
+        std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(WaitFor([&] { return monitor.frames.Frames.size() > before; }, 1s));
+    EXPECT_EQ(monitor.frames.Frames.size(), before + 10);
+    EXPECT_EQ(newest(), 1000 + sent - 1);
+    EXPECT_EQ(monitor.link->OpenDevice(), charger.device);
+}
+
 TEST(SerialLink, TheSearchLeavesOtherDevicesAloneAndFindsTheChargerBehindThem) {
     EnsureApp();
     test::TempDir dir;

@@ -91,14 +91,15 @@ TEST(VolttoolFrames, EveryLayoutOnOneCapture) {
     ASSERT_EQ(plain.lines.size(), 4u);
     EXPECT_EQ(plain.lines[1]["layout"], "ignored");
 
-    // A chunk larger than the capture is one receive event, then the empty one hands over the
-    // first frame; a chunk beyond any memory is no different.
+    // A chunk larger than the capture is one receive event, which hands over every frame in
+    // it; a chunk beyond any memory is no different.
     for (const char* chunk : {"100000", "18446744073709551615"}) {
         const ToolRun whole = Volttool(dir, std::string("frames --chunk ") + chunk + " '" +
                                                 dir.File("capture.bin").string() + "'");
         ASSERT_EQ(whole.status, 0) << chunk << ": " << whole.err;
-        ASSERT_EQ(whole.lines.size(), 1u) << chunk;
+        ASSERT_EQ(whole.lines.size(), 4u) << chunk;
         EXPECT_EQ(whole.lines[0]["length"], 110) << chunk;
+        EXPECT_EQ(whole.lines[3]["layout"], "rejected") << chunk;
     }
 }
 

@@ -28,12 +28,16 @@ struct Fixture {
     std::int32_t rxLed = 5;
     FrameScanner scanner{log, rxLed};
 
-    // Runs one receive event and returns the frame it handed over ("" for none).
+    // Runs one receive event and returns the frames it handed over, one after another ("" for
+    // none); a frame runs from its '{' to its '}', so the joined text tells them apart.
     std::string Event(std::string_view bytes) {
         const std::size_t before = log.Frames.size();
         scanner.ComPortRxChar(Bytes(bytes));
-        EXPECT_LE(log.Frames.size(), before + 1) << "more than one frame in one event";
-        return log.Frames.size() > before ? log.Frames.back() : std::string();
+        std::string handed;
+        for (std::size_t i = before; i < log.Frames.size(); ++i) {
+            handed += log.Frames[i];
+        }
+        return handed;
     }
 };
 
@@ -57,13 +61,16 @@ TEST_P(ScannerEvents, HandsOverFramesAtTheRightEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScannerEvents,
     testing::Values(
-        // A frame whole within one event is handed over by the next one, whatever it brings.
-        EventCase{"WholeFrameWaitsForNextEvent", {"xx{ABC}", "z"}, {"", "{ABC}"}},
+        // A frame whole within one event is handed over by that event.
+        EventCase{"WholeFrameGoesOutInItsOwnEvent", {"xx{ABC}", "z"}, {"{ABC}", ""}},
         EventCase{"SplitFrameCompletesAtOnce", {"{AB", "C}"}, {"", "{ABC}"}},
-        EventCase{"InnerBraceIsPayload", {"{A{B}", ""}, {"", "{A{B}"}},
+        EventCase{"InnerBraceIsPayload", {"{A{B}", ""}, {"{A{B}", ""}},
         EventCase{"LostEndRunsIntoNextFrame", {"{AB", "C{DE", "F}", ""}, {"", "", "{ABC{DEF}", ""}},
-        EventCase{"OneFramePerEvent", {"{A}{B}", "", "", "", ""}, {"", "{A}", "", "{B}", ""}},
-        EventCase{"NoiseNeverReachesTheDecoder", {"ab}cd", "ef", "x{}", "y"}, {"", "", "", "{}"}},
+        // One read of several frames leaves no backlog: each goes out in order, and a frame
+        // begun at the end waits for its '}'.
+        EventCase{"ThreeFramesInOneRead", {"{A}{B}{C}", "", ""}, {"{A}{B}{C}", "", ""}},
+        EventCase{"BacklogAndAnOpenFrame", {"{A}x{B}y{C", "D}{E"}, {"{A}{B}", "{CD}"}},
+        EventCase{"NoiseNeverReachesTheDecoder", {"ab}cd", "ef", "x{}", "y"}, {"", "", "{}", ""}},
         EventCase{"ByteByByte",
                   {"q", "{", "1", "2", "}", "w", "{", "3", "}", ""},
                   {"", "", "", "", "{12}", "", "", "", "{3}", ""}}),
@@ -71,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrameScanner, ClosingBraceStaysCountedUntilTheNextScan) {
     Fixture f;
-    f.Event("{ABC}");
-    EXPECT_EQ(f.Event(""), "{ABC}");
+    EXPECT_EQ(f.Event("{ABC}"), "{ABC}");
     EXPECT_EQ(f.scanner.RxCount(), 1);
     EXPECT_FALSE(f.scanner.FrameOpen());
     f.Event("");
@@ -118,25 +124,15 @@ TEST(FrameScanner, FullRingOfNoiseIsThrownAwayInTheSameEvent) {
     EXPECT_EQ(f.scanner.RxReadIndex(), f.scanner.RxWriteIndex());
 }
 
-TEST(FrameScanner, FullRingDropsBytesUnseen) {
+TEST(FrameScanner, AReadLargerThanTheRoomLeftLosesNothing) {
     Fixture f;
-    std::string queued;
-    while (queued.size() + 3 <= FrameScanner::kRingBytes) {
-        queued += "{A}";
-    }
-    queued.resize(FrameScanner::kRingBytes, 'x');
-    f.Event(queued);  // takes "{A" of the first frame
-    f.Event("yy");    // fills the ring and hands over "{A}"
-    ASSERT_EQ(f.scanner.RxCount(), static_cast<std::int32_t>(FrameScanner::kRingBytes));
-
-    f.scanner.ClearLinkActive();
-    const std::int32_t writeIndex = f.scanner.RxWriteIndex();
-    EXPECT_EQ(f.Event("}}{"), "");
-    EXPECT_FALSE(f.scanner.LinkActive());
-    EXPECT_EQ(f.scanner.RxWriteIndex(), writeIndex);
-    // The scan of that event discarded the old '}' and took "{A" of the next queued frame.
-    EXPECT_EQ(f.scanner.RxCount(), static_cast<std::int32_t>(FrameScanner::kRingBytes) - 3);
-    EXPECT_EQ(f.Event(""), "{A}");
+    // The '}' of the frame just handed over still takes a byte of the ring...
+    EXPECT_EQ(f.Event("{A}"), "{A}");
+    ASSERT_EQ(f.scanner.RxCount(), 1);
+    // ...so a full read is taken in two passes, and the frame that ends it comes whole.
+    const std::string read = std::string(FrameScanner::kRingBytes - 4, 'x') + "{BC}";
+    EXPECT_EQ(f.Event(read), "{BC}");
+    EXPECT_EQ(f.scanner.RxCount(), 1);
 }
 
 TEST(FrameScanner, FrameBufferLimit) {
@@ -162,15 +158,16 @@ TEST(FrameScanner, FrameBufferLimit) {
 }
 
 TEST(FrameScanner, LongBlockIsReadInPassesOfAtMost2048) {
-    // 2040 noise bytes, a frame, then more noise: in one pass the frame would wait for the next
-    // event; as two passes the second one hands it over.
-    std::string block = std::string(2040, 'n') + "{AB}" + std::string(56, 'n');
+    // 2040 noise bytes, then a frame across the 2048th byte: in one pass the ring would drop the
+    // frame's end; as two passes the second one hands it over whole.
+    std::string block = std::string(2040, 'n') + "{ABCDEFGH}" + std::string(56, 'n');
     Fixture whole;
-    EXPECT_EQ(whole.Event(block), "{AB}");
+    EXPECT_EQ(whole.Event(block), "{ABCDEFGH}");
 
     Fixture split;
     EXPECT_EQ(split.Event(std::string_view(block).substr(0, FrameScanner::kMaxReadBytes)), "");
-    EXPECT_EQ(split.Event(std::string_view(block).substr(FrameScanner::kMaxReadBytes)), "{AB}");
+    EXPECT_EQ(split.Event(std::string_view(block).substr(FrameScanner::kMaxReadBytes)),
+              "{ABCDEFGH}");
     EXPECT_EQ(whole.scanner.RxCount(), split.scanner.RxCount());
     EXPECT_EQ(whole.scanner.RxReadIndex(), split.scanner.RxReadIndex());
 }

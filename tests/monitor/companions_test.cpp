@@ -373,6 +373,7 @@ class CompanionsTest : public QObject {
         StoreColourFile();
         auto window = Start();
         Report(window->Tracker(), 0, kCharge, 400);
+        window->Tracker().GrapMainTimerTimer();
         Action(*window, "mindividual").trigger();
         TIndividualF& cells = Find<TIndividualF>(*window);
         const QColor storedTitle = ToQColor(stored_.Get(kCellTitle));

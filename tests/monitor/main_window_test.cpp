@@ -346,6 +346,7 @@ class MainWindowTest : public QObject {
         // A window closed in the middle of a blink: the lamp's count catches up on the ticks
         // slept so far, the window goes two ticks later, long before the green.
         Report(window.Tracker(), 0, kCharge);
+        window.Tracker().GrapMainTimerTimer();
         Report(window.Tracker(), 0, kIdle);
         {
             RxLampWatch watch(window, *lamp);
@@ -367,6 +368,7 @@ class MainWindowTest : public QObject {
         Report(window->Tracker(), 0, kCharge);
         Report(window->Tracker(), 1, kCharge);
         QCOMPARE(window->GraphWindowCount(), 2);
+        window->Tracker().GrapMainTimerTimer();
         Report(window->Tracker(), 1, kIdle);
         // Channel 2's window is the second one.
         window->DocumentArea().subWindowList().at(1)->close();

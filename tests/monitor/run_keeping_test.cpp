@@ -1,7 +1,8 @@
 // The main window keeps runs without a Save: a journal left by a crash opens at the start as a
 // recovered window that records nothing, an ended run lands in Data/Runs as Save would write
 // it, and a journal folder that refuses writes is told in the status bar while recording goes
-// on, until the journal catches up.
+// on, until the journal catches up. Recovered runs take their places as new windows do, and a
+// run that ends before its first sample leaves nothing behind.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include "files/run_archive.h"
 #include "files/run_journal.h"
 #include "graph/graph_document.h"
+#include "graph/graph_window_layout.h"
+#include "monitor/graph_window_placement.h"
 #include "support/temp_dir.h"
 #include "ui/graph/graph_window.h"
 #include "ui/monitor/main_window.h"
@@ -47,6 +50,25 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
         files.push_back(it->path());
     }
     return files;
+}
+
+// A journal as a recording left it: the run's header and `samples` samples.
+void WriteJournal(const fs::path& file, std::string_view title, int samples,
+                  std::size_t tornBytes = 0) {
+    GraphDocument run;
+    run.Header.Mode = kCharge;
+    run.Header.BatteryType = 1;
+    SetTitle(run, title);
+    std::vector<std::uint8_t> journal;
+    AppendJournalPreamble(journal);
+    AppendJournalHeader(journal, run.Header);
+    for (int k = 0; k < samples; ++k) {
+        SampleValues values;
+        values.Voltage = 1180 + k;
+        AppendJournalSample(journal, static_cast<std::uint32_t>(k), *AppendSampleNode(run, values));
+    }
+    journal.resize(journal.size() - tornBytes);
+    test::WriteFile(file, std::string(journal.begin(), journal.end()));
 }
 
 TTMDIForm* FormAt(Tmf& window, int index) {
@@ -119,22 +141,8 @@ class RunKeepingTest : public QObject {
     void aJournalLeftByACrashOpensAsARecoveredWindowThatRecordsNothing() {
         const RunArchive archive = RunArchiveOf(dir_->Path());
         fs::create_directories(archive.Journals);
-        GraphDocument run;
-        run.Header.Mode = kCharge;
-        run.Header.BatteryType = 1;
-        SetTitle(run, "Charge[Ch1,LiPo]  09/Dec 14:05");
-        std::vector<std::uint8_t> journal;
-        AppendJournalPreamble(journal);
-        AppendJournalHeader(journal, run.Header);
-        for (int k = 0; k < 5; ++k) {
-            SampleValues values;
-            values.Voltage = 1180 + k;
-            AppendJournalSample(journal, static_cast<std::uint32_t>(k),
-                                *AppendSampleNode(run, values));
-        }
-        journal.resize(journal.size() - 3);  // the last sample was torn
-        const std::string bytes(journal.begin(), journal.end());
-        test::WriteFile(archive.Journals / "CH1_1.journal", bytes);
+        // The last sample was torn.
+        WriteJournal(archive.Journals / "CH1_1.journal", "Charge[Ch1,LiPo]  09/Dec 14:05", 5, 3);
         test::WriteFile(archive.Journals / "CH2_2.journal", std::string(500, '\x7f'));
 
         Tmf window(dir_->Path() / "");
@@ -163,6 +171,65 @@ class RunKeepingTest : public QObject {
         QCOMPARE(window.GraphWindowCount(), 2);
         QVERIFY(!window.Tracker().RecordsInto(form));
         QCOMPARE(form->Model().Document().Header.SampleCount, 4);
+    }
+
+    void recoveredRunsTakeTheirPlacesAsNewWindowsDoOnceTheWindowIsShown() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        fs::create_directories(archive.Journals);
+        constexpr int kRecovered = 4;
+        for (int i = 1; i <= kRecovered; ++i) {
+            WriteJournal(archive.Journals / ("CH1_" + std::to_string(i) + ".journal"),
+                         "Charge[Ch1,LiPo]  09/Dec 14:0" + std::to_string(i), 3);
+        }
+        Tmf window(dir_->Path() / "");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QList<QMdiSubWindow*> subs =
+            window.DocumentArea().subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), kRecovered);
+
+        const QSize viewport = window.DocumentArea().viewport()->size();
+        const Size area{viewport.width(), viewport.height()};
+        QVERIFY(area.Width >= kGraphWindowSize.Width && area.Height >= kGraphWindowSize.Height);
+        std::vector<Rect> open;
+        for (const QMdiSubWindow* sub : subs) {
+            const QRect g = sub->geometry();
+            const Rect placed{g.x(), g.y(), g.width(), g.height()};
+            QCOMPARE(placed, PlaceNewWindow(area, {kGraphWindowSize, kGraphWindowMinimum}, open));
+            for (const Rect& earlier : open) {
+                QVERIFY(placed.TopLeft() != earlier.TopLeft());
+            }
+            open.push_back(placed);
+        }
+        // The last one opened is in front and active, as a new window is.
+        QCOMPARE(window.DocumentArea().currentSubWindow(), subs.back());
+        QCOMPARE(window.DocumentArea().subWindowList(QMdiArea::StackingOrder).back(), subs.back());
+    }
+
+    void aRunThatEndsBeforeItsFirstSampleLeavesNoWindowJournalOrFile() {
+        const RunArchive archive = RunArchiveOf(dir_->Path());
+        Tmf window(dir_->Path() / "");
+        RunTracker& tracker = window.Tracker();
+        // A status that flaps on every frame, faster than the recording tick.
+        for (int flip = 0; flip < 40; ++flip) {
+            Report(tracker, 0, flip % 2 == 0 ? kCharge : kIdle);
+            Report(tracker, 1, flip % 2 == 0 ? kIdle : kCharge);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(window.GraphWindowCount(), 1, 5000);
+        QVERIFY(window.Tracker().RecordsInto(FormAt(window, 0)));
+        Report(tracker, 1, kIdle);
+        QTRY_COMPARE_WITH_TIMEOUT(window.GraphWindowCount(), 0, 5000);
+        QVERIFY(FilesIn(archive.Journals).empty());
+        QVERIFY(FilesIn(archive.Runs).empty());
+
+        // A run with a sample is kept, window and file, as before.
+        Report(tracker, 0, kCharge);
+        tracker.GrapMainTimerTimer();
+        Report(tracker, 0, kIdle);
+        QTest::qWait(100);
+        QCOMPARE(window.GraphWindowCount(), 1);
+        QCOMPARE(FilesIn(archive.Runs).size(), std::size_t{1});
+        QVERIFY(FilesIn(archive.Journals).empty());
     }
 
     void temporariesOfKilledWritesAreRemovedAtTheStart() {

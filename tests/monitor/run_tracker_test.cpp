@@ -7,6 +7,7 @@
 
 #include "common/battery_type_names.h"
 #include "graph/run_title.h"
+#include "link/frame_scanner.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/frame_encoder.h"
 #include "monitor/run_tracker.h"
@@ -165,6 +166,42 @@ TEST_F(RunTrackerTest, FullWindowRefusesAndNextFrameContinuesInFreshWindow) {
     EXPECT_EQ(tracker.Channel(0).ElapsedSeconds, 3);  // no idle frame came in between
 }
 
+// Frames every 500 ms through the real framing and decoding. The event loop stalls for 5 s while
+// the charger turns from idle to charge, so the ten frames of the stall come in one read: the
+// readout shows the newest of them at once, and each later frame in its own event.
+TEST_F(RunTrackerTest, FramesOfAStalledReadAreAllDecodedAndTheReadoutStaysCurrent) {
+    FrameDecoder decoder(tracker, names, [](BatteryTypeNames&, const char*) {});
+    tracker.AttachDecoder(decoder);
+    std::int32_t rxLed = 0;
+    FrameScanner scanner(decoder, rxLed);
+    const auto frame = [](std::uint8_t status, std::int32_t voltage) {
+        ChannelReading reading;
+        reading.Status = status;
+        reading.BatteryType = 1;
+        reading.Voltage = voltage;
+        return EncodeTwoChannelFrame(reading, {});
+    };
+    scanner.ComPortRxChar(frame(0, 0));
+    EXPECT_EQ(tracker.Channel(0).Status, 0);
+
+    std::vector<std::uint8_t> stalled;
+    for (int k = 0; k < 10; ++k) {
+        const std::vector<std::uint8_t> bytes = frame(k < 3 ? 0 : 2, 1200 + k);
+        stalled.insert(stalled.end(), bytes.begin(), bytes.end());
+    }
+    scanner.ComPortRxChar(stalled);
+    EXPECT_EQ(tracker.Channel(0).Status, 2);
+    EXPECT_EQ(tracker.Channel(0).Voltage, 1209);
+    EXPECT_EQ(view.Windows.size(), 1U);
+
+    for (int k = 10; k < 14; ++k) {
+        scanner.ComPortRxChar(frame(2, 1200 + k));
+        EXPECT_EQ(tracker.Channel(0).Voltage, 1200 + k) << "frame " << k;
+    }
+    tracker.GrapMainTimerTimer();
+    EXPECT_EQ(Samples(0), 1);
+}
+
 TEST_F(RunTrackerTest, TickDoesNothingWhileDecoderBusy) {
     FrameDecoder decoder(tracker, names, "");
     tracker.AttachDecoder(decoder);
@@ -301,6 +338,7 @@ TEST_F(RunTrackerTest, ReleaseQueueDestroysEachWindowTwoTicksAfterItReachesTheHe
 
 TEST_F(RunTrackerTest, ReleaseQueueRefuses33rdWindowAndForgetsDestroyedGraph) {
     Frame(0, 2);
+    tracker.GrapMainTimerTimer();
     Frame(0, 0);
     EXPECT_EQ(tracker.Channel(0).Graph, &view.Window(0));
     for (int i = 1; i <= 32; ++i) {
@@ -315,6 +353,47 @@ TEST_F(RunTrackerTest, ReleaseQueueRefuses33rdWindowAndForgetsDestroyedGraph) {
     tracker.ReleaseQueueTick();
     EXPECT_EQ(tracker.Channel(0).Graph, nullptr);
     EXPECT_TRUE(tracker.ScheduleRelease(&view.Window(32)));  // a slot is free again
+}
+
+// A status that flips on every frame (a damaged cable) starts a run per flip. A run that ends
+// before the tick took a sample leaves no window, also when the flips outrun the release queue;
+// a run with a sample keeps its window as before.
+TEST_F(RunTrackerTest, RunsEndedBeforeTheirFirstSampleLeaveNoWindow) {
+    // Channel 1 flips between charge and idle, channel 2 straight between the two modes: 60
+    // runs, of which only channel 2's last is still live.
+    for (int flip = 0; flip < 30; ++flip) {
+        Frame(0, flip % 2 == 0 ? 2 : 0);
+        Frame(1, flip % 2 == 0 ? 1 : 2);
+        if (flip % 10 == 0) {
+            tracker.ReleaseQueueTick();
+        }
+    }
+    ASSERT_EQ(view.Windows.size(), 45U);
+    GraphWindowOps* live = &view.Window(44);
+    EXPECT_EQ(tracker.Channel(1).Graph, live);
+    EXPECT_EQ(tracker.Channel(0).Graph, nullptr);
+    for (int tick = 0; tick < 200 && tracker.PendingReleases() > 0; ++tick) {
+        tracker.ReleaseQueueTick();
+    }
+    EXPECT_EQ(tracker.PendingReleases(), 0);
+    std::vector<GraphWindowOps*> released = view.Destroyed;
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(std::unique(released.begin(), released.end()), released.end()) << "destroyed twice";
+    EXPECT_EQ(released.size(), 44U);
+    EXPECT_EQ(std::count(released.begin(), released.end(), live), 0);
+
+    // Once sampled, a run that changes straight to the other mode and one that ends keep theirs.
+    tracker.GrapMainTimerTimer();
+    Frame(1, 1);
+    tracker.GrapMainTimerTimer();
+    Frame(1, 0);
+    for (int tick = 0; tick < 10; ++tick) {
+        tracker.ReleaseQueueTick();
+    }
+    EXPECT_EQ(view.Destroyed.size(), 44U);
+    EXPECT_EQ(tracker.Channel(1).Graph, &view.Window(45));
+    EXPECT_EQ(Samples(44), 1);
+    EXPECT_EQ(Samples(45), 1);
 }
 
 TEST_F(RunTrackerTest, WindowClosedTwiceWhileWaitingIsDestroyedOnce) {

@@ -109,6 +109,7 @@ class FakeMonitorView final : public MonitorView {
         Log.push_back("DestroyGraphWindow(w" + std::to_string(it - Windows.begin()) + ")");
         Destroyed.push_back(window);
     }
+    void ReleaseWaiting() override { Log.push_back("ReleaseWaiting"); }
     [[nodiscard]] GraphWindowOps* ActiveGraphWindow() override { return Active; }
     void ShowInputVoltage() override { Log.push_back("ShowInputVoltage"); }
     void ShowElapsedTime() override { Log.push_back("ShowElapsedTime"); }

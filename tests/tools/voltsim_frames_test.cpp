@@ -28,7 +28,6 @@ std::vector<DecodedFrame> Receive(const SimOptions& options, int frames,
     for (int i = 0; i < frames; ++i) {
         SimFrame frame = source.Next();
         scanner.ComPortRxChar(frame.Bytes);
-        scanner.ComPortRxChar({});  // the hand-over of a frame is at the next event
         if (sent) {
             sent->push_back(std::move(frame));
         }
@@ -90,6 +89,18 @@ TEST(VoltsimFrames, FahrenheitAndStatus3FollowTheClock) {
         EXPECT_GE(frame.Readings[0].Temperature, 1000 + 68) << k;  // 20 C and warmer
         EXPECT_LE(frame.Readings[0].Temperature, 1000 + 95) << k;
         EXPECT_EQ(frame.Readings[1].Temperature, 1000 + 32) << k;  // nothing on channel 2: 0 C
+    }
+}
+
+TEST(VoltsimFrames, FlapReportsBothChannelsIdleOnEveryOtherFrame) {
+    SimOptions options;
+    options.Scenario = ScenarioKind::Dual;
+    options.Flap = true;
+    FrameSource source(options);
+    for (int k = 0; k < 6; ++k) {
+        const SimFrame frame = source.Next();
+        EXPECT_EQ(frame.Readings[0].Status, k % 2 == 0 ? 2 : 0) << k;
+        EXPECT_EQ(frame.Readings[1].Status, k % 2 == 0 ? 1 : 0) << k;
     }
 }
 

@@ -47,6 +47,7 @@ FrameSource::FrameSource(const SimOptions& options)
 
 SimFrame FrameSource::Next() {
     const double wallSeconds = static_cast<double>(k_) * options_.IntervalMs / 1000.0;
+    const bool flappedIdle = options_.Flap && k_ % 2 == 1;
     ++k_;
     scenario_.AdvanceTo(wallSeconds * options_.Speed);
     const ChargerMeasurement m = scenario_.Measure();
@@ -57,6 +58,11 @@ SimFrame FrameSource::Next() {
     }
     if (options_.Status3At && wallSeconds >= *options_.Status3At) {
         frame.Readings[0].Status = 3;
+    }
+    if (flappedIdle) {
+        for (ChannelReading& reading : frame.Readings) {
+            reading.Status = 0;
+        }
     }
 
     if (options_.Noise) {

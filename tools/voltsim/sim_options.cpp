@@ -28,6 +28,8 @@ const std::string_view kSimUsage =
     "  --noise            send a few stray bytes between frames\n"
     "  --fahrenheit       report temperatures in degrees Fahrenheit\n"
     "  --status3-at S     channel 1 reports status 3 from S seconds on\n"
+    "  --flap             every other frame reports both channels idle, as a damaged cable\n"
+    "                     or a failing charger might: a run starts and ends on every frame\n"
     "  --unplug-at S      the device and its link vanish S seconds after the start ...\n"
     "  --replug-after S   ... and come back (a new device) S seconds later\n"
     "  --duration S       stop after S seconds\n"
@@ -85,6 +87,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
         }
         if (arg == "--fahrenheit") {
             o.Fahrenheit = true;
+            continue;
+        }
+        if (arg == "--flap") {
+            o.Flap = true;
             continue;
         }
         const bool takesValue = arg == "--scenario" || arg == "--seed" || arg == "--speed" ||

@@ -24,8 +24,9 @@ struct SimOptions {
     bool Bit7 = false;
     bool Noise = false;
     bool Fahrenheit = false;
-    std::string Link;  // empty: no link, the device path is printed
-    std::string Log;   // empty: no log of the frames sent
+    bool Flap = false;  // every other frame idle on both channels
+    std::string Link;   // empty: no link, the device path is printed
+    std::string Log;    // empty: no log of the frames sent
     // Wall seconds since the start.
     std::optional<double> UnplugAt;
     std::optional<double> ReplugAfter;

@@ -15,7 +15,11 @@ FrameScanner::FrameScanner(FrameSink& sink, std::int32_t& rxLedCountdown) noexce
 
 void FrameScanner::ComPortRxChar(std::span<const std::uint8_t> bytes) {
     do {
-        const std::size_t take = std::min(bytes.size(), kMaxReadBytes);
+        // A pass takes no more than the ring has room for: after a scan the ring holds at most
+        // the '}' of the frame it handed over, so a full read would drop its last byte.
+        const std::size_t room = kRingBytes - static_cast<std::size_t>(rxCount_);
+        const std::size_t take =
+            std::min({bytes.size(), kMaxReadBytes, std::max<std::size_t>(room, 1)});
         ReceivePass(bytes.first(take));
         bytes = bytes.subspan(take);
     } while (!bytes.empty());
@@ -36,7 +40,11 @@ void FrameScanner::ReceivePass(std::span<const std::uint8_t> bytes) {
             linkActive_ = true;
         }
     }
-    ExtractInData();
+    // Every whole frame in the ring goes out now, oldest first: a read that brings whole frames
+    // (a stalled event loop, a device that sends a frame at once) must not leave a backlog that
+    // no later event catches up on.
+    while (ExtractInData()) {
+    }
     if (rxLedCountdown_ < kRxLedBlinkBusy) {
         rxLedCountdown_ = kRxLedBlinkStart;
     }
@@ -55,9 +63,9 @@ void FrameScanner::StoreByte(std::uint8_t byte) noexcept {
     }
 }
 
-void FrameScanner::ExtractInData() {
+bool FrameScanner::ExtractInData() {
     if (rxCount_ <= 0) {
-        return;
+        return false;
     }
     if (!frameOpen_) {
         // Bytes outside a frame are thrown away.
@@ -65,17 +73,17 @@ void FrameScanner::ExtractInData() {
             ConsumeByte();
         }
         if (rxCount_ == 0) {
-            return;
+            return false;
         }
-        // The '{' is the first byte stored. Even when the '}' is already in the ring the frame
-        // is only handed over by the next event's scan.
+        // The '{' is the first byte stored. A '}' already in the ring is handed over by the
+        // next step.
         frameLength_ = 0;
         while (rxCount_ > 0 && PeekByte() != kFrameEnd) {
             StoreByte(PeekByte());
             ConsumeByte();
         }
         frameOpen_ = true;
-        return;
+        return rxCount_ > 0;
     }
 
     // A '{' inside an open frame is payload: a frame that lost its '}' runs on into the next.
@@ -84,7 +92,7 @@ void FrameScanner::ExtractInData() {
         ConsumeByte();
     }
     if (rxCount_ == 0) {
-        return;
+        return false;
     }
     // The '}' stays in the ring; the next hunt discards it.
     const bool fits = frameLength_ < kFrameCapacity;
@@ -100,6 +108,8 @@ void FrameScanner::ExtractInData() {
     if (fits) {
         sink_.DecodeFrame(std::span<const std::uint8_t>(frameBuffer_).first(length));
     }
+    // Bytes behind the '}' may hold the next frame.
+    return rxCount_ > 1;
 }
 
 }  // namespace volt

@@ -1,9 +1,9 @@
 #pragma once
 // The receive path of the link: every receive event of the serial port appends its bytes to a
-// 2048-byte ring, then a two-phase scanner cuts at most one '{'...'}' frame out of the ring into a
-// 1024-byte frame buffer and hands it, delimiters included, to a FrameSink. The scanner resumes
-// where the previous event stopped, so a frame may arrive over any number of events. Nothing on
-// this path allocates.
+// 2048-byte ring, then a two-phase scanner cuts every whole '{'...'}' frame out of the ring, one
+// after another, into a 1024-byte frame buffer and hands each, delimiters included, to a
+// FrameSink. The scanner resumes where the previous event stopped, so a frame may arrive over
+// any number of events. Nothing on this path allocates.
 //
 // The link supervision reads LinkActive (a brace has been seen since the link was last lost) and
 // counts LinkWatchdog down; every receive event reloads it. The receive lamp's countdown is
@@ -37,9 +37,10 @@ class FrameScanner {
     // sink and rxLedCountdown must outlive the scanner.
     FrameScanner(FrameSink& sink, std::int32_t& rxLedCountdown) noexcept;
 
-    // One receive event: bytes is what the port read. A block longer than kMaxReadBytes is taken
-    // as consecutive events of at most kMaxReadBytes each, which is what the adapter's read loop
-    // would deliver. Calls DecodeFrame at most once per event of at most kMaxReadBytes.
+    // One receive event: bytes is what the port read. A block longer than kMaxReadBytes, or than
+    // the ring has room for, is taken as consecutive passes that each fit. Each pass hands every
+    // whole frame in the ring to DecodeFrame, in order; what is left is a frame still open (or
+    // the '}' of the last frame handed over).
     void ComPortRxChar(std::span<const std::uint8_t> bytes);
 
     // Link supervision.
@@ -60,7 +61,9 @@ class FrameScanner {
 
   private:
     void ReceivePass(std::span<const std::uint8_t> bytes);
-    void ExtractInData();
+    // One step of the scanner. True when a further step may hand over a frame: a whole frame is
+    // waiting, or bytes follow the '}' of the frame just handed over.
+    [[nodiscard]] bool ExtractInData();
     [[nodiscard]] std::uint8_t PeekByte() const noexcept { return rxRing_[rxReadIndex_]; }
     void ConsumeByte() noexcept;
     void StoreByte(std::uint8_t byte) noexcept;

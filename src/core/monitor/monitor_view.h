@@ -49,6 +49,8 @@ class MonitorView {
     [[nodiscard]] virtual GraphWindowOps* CreateGraphWindow() = 0;
     // Destroys a window handed to the release queue.
     virtual void DestroyGraphWindow(GraphWindowOps* window) = 0;
+    // The tracker has put a window into the release queue by itself: the 10-ms tick must run.
+    virtual void ReleaseWaiting() = 0;
     // The active graph window, or nullptr when none is open.
     [[nodiscard]] virtual GraphWindowOps* ActiveGraphWindow() = 0;
 

@@ -51,9 +51,13 @@ void RunTracker::UpdateChannelStatus(int channel, std::uint8_t Status, std::uint
     if (ch.PreviousStatus != ch.Status) {
         if (ch.Status == 0) {
             EndRun(channel, ch.Graph);
+            const bool wasRecording = IsOn(ch.Recording);
             ch.Recording = kFlagOff;
             if (ch.Graph != nullptr) {
                 ch.Graph->SetCaption(EndTitle(ch.Graph->Caption()));
+            }
+            if (wasRecording) {
+                ReleaseUnsampledWindow(channel);
             }
             const int other = 1 - channel;
             if (IsOn(channels_[static_cast<std::size_t>(other)].Recording)) {
@@ -77,8 +81,12 @@ void RunTracker::StartRun(int channel) {
     ChannelState& ch = channels_[static_cast<std::size_t>(channel)];
     // A change straight from one mode to the other leaves the old window without more samples.
     EndRun(channel, ch.Graph);
+    if (IsOn(ch.Recording)) {
+        ReleaseUnsampledWindow(channel);
+    }
     GraphWindowOps* window = view_.CreateGraphWindow();
     ch.Graph = window;
+    sampled_[static_cast<std::size_t>(channel)] = false;
     if (window != nullptr) {
         const std::string title =
             RunTitle(ch.Status, channel, names_[ch.BatteryType], RunDateText(clock_.Now()));
@@ -162,6 +170,7 @@ void RunTracker::GrapMainTimerTimer() {
         reading.Cells = ch.Cells;
         GraphWindowOps* window = ch.Graph;
         if (window->AppendSample(ch.Status, reading)) {
+            sampled_[static_cast<std::size_t>(channel)] = true;
             window->SetRunInfo(channel, ch.Status, ch.BatteryType);
             window->SetLimits(ch.VoltageLimit, ch.CapacityLimit, ch.TemperatureLimit,
                               ch.ExtraLimit);
@@ -220,10 +229,27 @@ void RunTracker::ShowRunButton() {
     view_.ShowRunButton(RunButton());
 }
 
+void RunTracker::ReleaseUnsampledWindow(int channel) {
+    ChannelState& ch = channels_[static_cast<std::size_t>(channel)];
+    GraphWindowOps* window = ch.Graph;
+    if (window == nullptr || sampled_[static_cast<std::size_t>(channel)]) {
+        return;
+    }
+    ch.Graph = nullptr;
+    if (!releaseQueue_.ScheduleRelease(window)) {
+        unsampledWaiting_.push_back(window);
+    }
+    view_.ReleaseWaiting();
+}
+
 void RunTracker::ReleaseQueueTick() {
-    if (GraphWindowOps* window = releaseQueue_.Tick(); window != nullptr) {
+    GraphWindowOps* window = releaseQueue_.Tick();
+    if (window != nullptr) {
         ForgetGraph(window);
         view_.DestroyGraphWindow(window);
+    }
+    while (!unsampledWaiting_.empty() && releaseQueue_.ScheduleRelease(unsampledWaiting_.front())) {
+        unsampledWaiting_.erase(unsampledWaiting_.begin());
     }
 }
 
@@ -233,6 +259,7 @@ void RunTracker::ForgetGraph(const GraphWindowOps* window) noexcept {
             ch.Graph = nullptr;
         }
     }
+    std::erase(unsampledWaiting_, window);
 }
 
 bool RunTracker::RecordsInto(const GraphWindowOps* window) const noexcept {

@@ -3,10 +3,13 @@
 // charge opens a new graph window titled after the run, the one-second tick appends the
 // channel's latest values to it, and a change to idle marks its caption "[ END ]". Also the RUN
 // switch, the selected channel, the link-lost reset and the release queue of closed windows.
-// GUI thread only; every window operation goes through MonitorView and GraphWindowOps.
+// A run that ends before the tick took its first sample has nothing to show or keep: its window
+// is released as a closed one is, so a status that flaps on every frame costs no pile of empty
+// windows. GUI thread only; every window operation goes through MonitorView and GraphWindowOps.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "common/battery_type_names.h"
 #include "common/local_clock.h"
@@ -81,7 +84,10 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
     [[nodiscard]] int SelectedChannel() const noexcept { return selectedChannel_; }
     [[nodiscard]] bool RunEnabled() const noexcept { return runEnabled_; }
     [[nodiscard]] bool LeftButtonHeld() const noexcept { return leftButtonHeld_; }
-    [[nodiscard]] std::int32_t PendingReleases() const noexcept { return releaseQueue_.Pending(); }
+    // Windows waiting for release, in the queue or for a free slot in it.
+    [[nodiscard]] std::int32_t PendingReleases() const noexcept {
+        return releaseQueue_.Pending() + static_cast<std::int32_t>(unsampledWaiting_.size());
+    }
     [[nodiscard]] RunButtonLook RunButton() const noexcept;
 
   private:
@@ -90,6 +96,8 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
     }
     void StartRun(int channel);
     void EndRun(int channel, GraphWindowOps* window);
+    // The channel's run has just ended: without a sample, its window goes.
+    void ReleaseUnsampledWindow(int channel);
 
     MonitorView& view_;
     const LocalClock& clock_;
@@ -98,11 +106,15 @@ class RunTracker final : public ChannelSink, public LinkLostSink {
     RunObserver* observer_ = nullptr;
     BusyFlag ownBusy_;  // until a decoder is attached
     std::array<ChannelState, kChannelCount> channels_{};
+    // The live run's window has taken a sample.
+    std::array<bool, kChannelCount> sampled_{};
     std::array<std::int16_t, kChannelCount> inputVoltages_{};
     int selectedChannel_ = 0;
     bool runEnabled_ = true;
     bool leftButtonHeld_ = false;
     ReleaseQueue releaseQueue_;
+    // Windows of unsampled runs that found the queue full, oldest first; they go in as it empties.
+    std::vector<GraphWindowOps*> unsampledWaiting_;
 };
 
 }  // namespace volt

@@ -46,6 +46,23 @@ void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window) {
     window.raise();
 }
 
+void PlaceSubWindowsInTurn(QMdiArea& area) {
+    std::vector<Rect> open;
+    for (QMdiSubWindow* window : area.subWindowList(QMdiArea::CreationOrder)) {
+        const Rect placed = PlaceNewWindow(AreaSize(area), kGraphWindowSizes, open);
+        window->setGeometry(ToQRect(placed));
+        window->raise();
+        open.push_back(placed);
+    }
+    if (!open.empty()) {
+        // The focus too: the main window's first activation would otherwise give it to the first
+        // window in the focus chain, and activate that one.
+        QMdiSubWindow* last = area.subWindowList(QMdiArea::CreationOrder).back();
+        area.setActiveSubWindow(last);
+        last->setFocus();
+    }
+}
+
 void CascadeSubWindows(QMdiArea& area) {
     // The window in front stays in front: the stacking order runs from the bottom up.
     const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::StackingOrder);

@@ -13,6 +13,9 @@ class QMenu;
 namespace volt {
 
 void PlaceNewSubWindow(QMdiArea& area, QMdiSubWindow& window);
+// Every window again, in the order they were opened, as if each were new and the ones before
+// it open: for windows opened while the area was not yet shown.
+void PlaceSubWindowsInTurn(QMdiArea& area);
 void CascadeSubWindows(QMdiArea& area);
 void TileSubWindows(QMdiArea& area);
 

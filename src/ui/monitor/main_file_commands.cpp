@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <new>
 
 #include "common/program_messages.h"
@@ -58,7 +59,9 @@ CsvSeparators Tmf::LocaleSeparators() const {
 }
 
 void Tmf::btnSaveClick() {
-    TTMDIForm* form = ActiveForm();
+    // A run that ends before its first sample takes its window away, also while the dialog is
+    // open; such a window has nothing to save.
+    const QPointer<TTMDIForm> form = ActiveForm();
     if (form == nullptr) {
         return;
     }
@@ -74,7 +77,8 @@ void Tmf::btnSaveClick() {
     dialog.setDefaultSuffix(QStringLiteral("CGM"));
     OfferDataFolder(dialog, DataFolder());
     dialog.selectFile(Cp1252ToQString(name.Name));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() &&
+        form != nullptr) {
         static_cast<void>(SaveRunFile(*form, dialog.selectedFiles().front()));
     }
     PaintChannelOutline();

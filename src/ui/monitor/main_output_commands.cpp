@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "files/print_report.h"
 #include "ui/graph/chart_export.h"
@@ -50,7 +51,8 @@ void Tmf::btnImageClick() {
 }
 
 void Tmf::btnImageSaveClick() {
-    TTMDIForm* form = ActiveForm();
+    // The window may go while the dialog is open (a run that ended before its first sample).
+    const QPointer<TTMDIForm> form = ActiveForm();
     if (form == nullptr) {
         return;
     }
@@ -60,7 +62,7 @@ void Tmf::btnImageSaveClick() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("BMP"));  // added to a name without an extension
     OfferDataFolder(dialog, DataFolder());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || form == nullptr) {
         return;
     }
     static_cast<void>(SaveChartBitmap(*form, dialog.selectedFiles().front()));

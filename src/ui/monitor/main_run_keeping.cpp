@@ -19,6 +19,7 @@
 #include "files/run_archive.h"
 #include "files/unfiled_runs.h"
 #include "ui/graph/graph_window.h"
+#include "ui/monitor/document_area.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/sleep_inhibitor.h"
 
@@ -74,6 +75,12 @@ void Tmf::RecoverRuns() {
     if (!words.isEmpty()) {
         statusBar()->showMessage(words.join(QLatin1Char(' ')));
     }
+}
+
+void Tmf::PlaceRecoveredRuns() {
+    // They opened before the main window was shown, when the area had no size of its own and
+    // none of them counted as open: all in one place.
+    PlaceSubWindowsInTurn(*mdi_);
 }
 
 void Tmf::AfterRecordingTick() {

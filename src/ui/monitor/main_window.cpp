@@ -194,6 +194,7 @@ void Tmf::BringToFront() {
 }
 
 void Tmf::FormShow() {
+    PlaceRecoveredRuns();
     GrapMainTimer.start(kGrapMainTimerMs);
     static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
     std::error_code ec;
@@ -321,6 +322,10 @@ void Tmf::DestroyGraphWindow(GraphWindowOps* window) {
     if (last) {
         EnableGraphCommands(false);
     }
+}
+
+void Tmf::ReleaseWaiting() {
+    StartKillTimer();
 }
 
 GraphWindowOps* Tmf::ActiveGraphWindow() {

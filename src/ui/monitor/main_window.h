@@ -99,6 +99,7 @@ class Tmf final : public QMainWindow,
     // MonitorView
     [[nodiscard]] GraphWindowOps* CreateGraphWindow() override;
     void DestroyGraphWindow(GraphWindowOps* window) override;
+    void ReleaseWaiting() override;
     [[nodiscard]] GraphWindowOps* ActiveGraphWindow() override;
     void ShowInputVoltage() override;
     void ShowElapsedTime() override;
@@ -204,6 +205,9 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] CsvSeparators LocaleSeparators() const;
     // Journals left by a program that died during a run open as recovered run files.
     void RecoverRuns();
+    // At the first show, once the document area has its size: the recovered runs take their
+    // places as new windows do, one after another.
+    void PlaceRecoveredRuns();
     // After each recording tick: retries, the sleep inhibit, trouble in the status bar.
     void AfterRecordingTick();
     // The close ends every run; runs the disk refuses are asked about, or, after a signal, go
