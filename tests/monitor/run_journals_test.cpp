@@ -7,10 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "common/battery_type_names.h"
+#include "common/local_clock.h"
 #include "files/run_archive.h"
 #include "files/run_file.h"
 #include "files/run_journal.h"
@@ -256,6 +258,34 @@ TEST_F(RunJournalsTest, AFullDiskIsToldOnceRecordingGoesOnAndTheJournalCatchesUp
     const JournalRead read = ReadRunJournal(test::ReadBytes(FilesIn(archive.Journals).at(0)));
     EXPECT_EQ(read.Samples.size(), 9U);
     EXPECT_EQ(read.WholeBytes, test::ReadBytes(FilesIn(archive.Journals).at(0)).size());
+}
+
+// Another user of a shared folder planted links at every name the channel's journal may take:
+// none is reused, the file they name is left alone, and the status bar is told why.
+TEST_F(RunJournalsTest, WhenLinksHoldEveryJournalNameNothingIsWrittenAndTheUserIsTold) {
+    fs::create_directories(archive.Journals);
+    const std::string secret = "another user's file";
+    test::WriteFile(dir.File("victim"), secret);
+    const LocalDateTime& t = clock.Time;
+    const std::string stem = "CH1_" + TwoDigitText(t.Year) + TwoDigitText(t.Month) +
+                             TwoDigitText(t.Day) + '_' + TwoDigitText(t.Hour) +
+                             TwoDigitText(t.Minute) + TwoDigitText(t.Second) + "_1";
+    for (int n = 0; n <= 1000; ++n) {
+        fs::create_symlink(
+            dir.File("victim"),
+            archive.Journals / (stem + (n == 0 ? std::string() : std::to_string(n)) + ".journal"));
+    }
+    Frame(0, 2);
+    Ticks(2);
+    ASSERT_TRUE(Eventually([&] { return journals->Journal(0)->Failure().has_value(); }));
+    const std::optional<JournalNotice> notice = journals->TakeNotice();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->Failing);
+    EXPECT_NE(notice->Text.find("are all taken. Recording goes on"), std::string::npos)
+        << notice->Text;
+    EXPECT_EQ(test::ReadBytes(dir.File("victim")),
+              std::vector<std::uint8_t>(secret.begin(), secret.end()));
+    EXPECT_EQ(Document(0).Header.SampleCount, 2);  // recording goes on
 }
 
 TEST_F(RunJournalsTest, ARunFileTheDiskRefusesAtTheEndIsWrittenOnALaterTry) {

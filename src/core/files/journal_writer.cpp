@@ -159,7 +159,7 @@ void JournalWriter::Run(const std::stop_token& stop) {
                            ? "Cannot create a journal in \"" + path_.parent_path().string() +
                                  "\": \"" + path_.filename().string() + "\" and the " +
                                  std::to_string(kMaxNameNumber) +
-                                 " numbered names after it are all taken."
+                                 " numbered names after it are all taken"
                            : "Cannot write \"" + path_.string() + "\". " +
                                  std::generic_category().message(-error);
             retryAt_ = std::chrono::steady_clock::now() + retryAfter_;
