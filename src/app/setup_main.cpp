@@ -1,22 +1,15 @@
 // Setup: the install launcher. One window; closing it ends the program, also when a message
-// box of the window is still open. A launcher that is open already is brought forward instead.
+// box of the window is still open.
 
 #include <QApplication>
 
-#include "setup/setup_launcher.h"
 #include "ui/common/application_icon.h"
-#include "ui/common/window_title_server.h"
 #include "ui/setup/qt_launcher_platform.h"
 #include "ui/setup/setup_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     volt::SetApplicationIdentity();
-    if (volt::AskWindow(QString::fromUtf8(volt::setup::kWindowTitle.data(),
-                                          static_cast<qsizetype>(volt::setup::kWindowTitle.size())),
-                        volt::kShowRequest)) {
-        return 0;
-    }
     volt::setup::QtLauncherPlatform platform(
         volt::setup::QtLauncherPlatform::DefaultRegistryFile());
     volt::setup::TSetupF window(platform);

@@ -1,6 +1,5 @@
-// Two real Setup processes: a second start asks the open launcher, which bears the same title,
-// to come forward and ends; a launcher takes over the name by which windows find it from a
-// launcher that died.
+// Two real Setup processes: a newer launcher closes the older one, which bears the same title,
+// and takes over the name by which windows find it, also from a launcher that died.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -97,17 +96,17 @@ class SetupSingleInstanceTest : public ::testing::Test {
     QString socketPath_;
 };
 
-TEST_F(SetupSingleInstanceTest, SecondLauncherBringsTheFirstForwardAndEnds) {
+TEST_F(SetupSingleInstanceTest, SecondLauncherClosesTheFirstAndTakesOver) {
     const auto first = StartLauncher();
     ASSERT_TRUE(WaitForAnswer());
 
     const auto second = StartLauncher();
-    ExpectCleanExit(*second);
-    EXPECT_FALSE(first->waitForFinished(500));
-    ASSERT_TRUE(WaitForAnswer());  // the first still bears the title
+    ExpectCleanExit(*first);
+    EXPECT_FALSE(second->waitForFinished(500));
+    ASSERT_TRUE(WaitForAnswer());  // the second now bears the title
 
     SendClose();
-    ExpectCleanExit(*first);
+    ExpectCleanExit(*second);
     EXPECT_FALSE(QFileInfo::exists(socketPath_));  // a closed launcher leaves no socket behind
 }
 

@@ -13,12 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ui/common/window_title_server.h"
 #include "ui/setup/caption_label.h"
 #include "ui/setup/qt_launcher_platform.h"
 #include "ui/setup/setup_window.h"
@@ -98,23 +96,6 @@ class SetupWindowTest : public QObject {
     void cleanup() {
         QDir::setCurrent(root_);
         cwd_.reset();
-    }
-
-    // A second start asks the open launcher to come forward: minimised, it is shown again.
-    void aShowRequestBringsAMinimisedLauncherBack() {
-        QtLauncherPlatform platform(QtLauncherPlatform::DefaultRegistryFile());
-        TSetupF window(platform);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.showMinimized();
-        QTRY_VERIFY(window.isMinimized());
-        std::future<bool> asked = std::async(std::launch::async, [] {
-            return volt::AskWindow(QStringLiteral("Voltaris Install"), volt::kShowRequest);
-        });
-        QTRY_VERIFY(!window.isMinimized());
-        QVERIFY(window.isVisible());
-        QTRY_VERIFY(asked.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
-        QVERIFY(asked.get());
     }
 
     void showsTheMenuFullScreenOnNavy() {

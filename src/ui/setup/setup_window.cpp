@@ -118,15 +118,7 @@ TSetupF::TSetupF(LauncherPlatform& platform, QWidget* parent)
     });
 
     launcher_.FormCreate();
-    // A second start asks this launcher to come forward, where it is.
-    titleServer_.Publish(
-        windowTitle(), [this] { close(); },
-        [this] {
-            show();
-            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-            raise();
-            activateWindow();
-        });
+    titleServer_.Publish(windowTitle(), [this] { close(); });
 
     Timer1.setInterval(kTimerIntervalMs);
     connect(&Timer1, &QTimer::timeout, this, [this] { launcher_.Timer1Timer(); });
