@@ -92,6 +92,10 @@ std::vector<Step> Status(std::initializer_list<std::uint8_t> values) {
     return steps;
 }
 
+std::vector<Step> Repeat(const Step& step, std::size_t times) {
+    return std::vector<Step>(times, step);
+}
+
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
     std::vector<Step> all;
     for (const auto& part : parts) {
@@ -134,23 +138,26 @@ const std::vector<Case> kCases = {
      Temperatures(0, {50, 30, 50}),
      {},
      Without(&AlertSettings::Temperature)},
-    {"CellAboveFullChargeByMoreThanADigitFiresOncePerCrossing",
-     {{.Cells = {419, 420, 419}},
-      {.Cells = {419, 421, 420}},
-      {.Cells = {420, 422, 421}},
-      {.Cells = {420, 423, 421}},
-      {.Cells = {419, 419, 419}},
-      {.Cells = {420, 422, 421}},
-      {.Cells = {418, 418, 417}},
-      {.Cells = {421, 423, 421}}},
+    {"CellAboveFullChargeByMoreThanADigitFiresAndRearmsAfterFiveSecondsClear",
+     Join({{{.Cells = {419, 420, 419}},
+            {.Cells = {419, 421, 420}},
+            {.Cells = {420, 422, 421}},
+            {.Cells = {420, 423, 421}},
+            {.Cells = {419, 419, 419}},
+            {.Cells = {418, 418, 417}},
+            {.Cells = {420, 422, 421}}},
+           Repeat({.Cells = {418, 418, 417}}, 6),
+           {{.Cells = {421, 423, 421}}}}),
      {{0, AlertKind::CellHigh, 422, 420, 2}, {0, AlertKind::CellHigh, 423, 420, 2}}},
-    {"CellBelowTheFloorByMoreThanADigitFiresAndRearmsAboveFloorPlusHysteresis",
-     {{.Cells = {100, 89, 100}, .Type = kNiMh},
-      {.Cells = {100, 88, 100}, .Type = kNiMh},
-      {.Cells = {100, 91, 100}, .Type = kNiMh},
-      {.Cells = {100, 87, 100}, .Type = kNiMh},
-      {.Cells = {100, 92, 100}, .Type = kNiMh},
-      {.Cells = {100, 88, 100}, .Type = kNiMh}},
+    {"CellBelowTheFloorByMoreThanADigitFiresAndRearmsAfterFiveSecondsAboveFloorPlusHysteresis",
+     Join({{{.Cells = {100, 89, 100}, .Type = kNiMh},
+            {.Cells = {100, 88, 100}, .Type = kNiMh},
+            {.Cells = {100, 91, 100}, .Type = kNiMh},
+            {.Cells = {100, 87, 100}, .Type = kNiMh},
+            {.Cells = {100, 92, 100}, .Type = kNiMh},
+            {.Cells = {100, 88, 100}, .Type = kNiMh}},
+           Repeat({.Cells = {100, 92, 100}, .Type = kNiMh}, 6),
+           {{.Cells = {100, 88, 100}, .Type = kNiMh}}}),
      {{0, AlertKind::CellLow, 88, 90, 2}, {0, AlertKind::CellLow, 88, 90, 2}}},
     {"CellSpreadAboveThirtyMillivoltsFiresOnceThroughNoise",
      {{.Cells = {380, 380, 377}},
@@ -158,6 +165,9 @@ const std::vector<Case> kCases = {
       {.Cells = {380, 380, 377}},
       {.Cells = {380, 380, 376}},
       {.Cells = {381, 380, 378}}},
+     {{0, AlertKind::CellSpread, 40, 30, 3}}},
+    {"CellSpreadDippingForAFrameWhileACellDriftsAwayFiresOnce",
+     {{.Cells = {380, 380, 376}}, {.Cells = {380, 379, 380}}, {.Cells = {380, 375, 380}}},
      {{0, AlertKind::CellSpread, 40, 30, 3}}},
     {"CellSpreadOfSixtyMillivoltsOnChannelTwo",
      {{.Channel = 1, .Cells = {380, 380, 380}}, {.Channel = 1, .Cells = {380, 374, 380}}},

@@ -40,12 +40,18 @@ bool Valid(int channel) noexcept {
 
 }  // namespace
 
-bool AlertMonitor::Latch::Update(bool active, bool clear) noexcept {
+bool AlertMonitor::Latch::Update(bool active, bool clear, std::chrono::milliseconds now,
+                                 std::chrono::milliseconds settle) noexcept {
+    if (!clear) {
+        ClearSince = std::chrono::milliseconds{-1};
+    } else if (ClearSince.count() < 0) {
+        ClearSince = now;
+    }
     if (Armed && active) {
         Armed = false;
         return true;
     }
-    if (!Armed && clear) {
+    if (!Armed && clear && now - ClearSince >= settle) {
         Armed = true;
     }
     return false;
@@ -74,8 +80,8 @@ void AlertMonitor::Reading(int channel, const AlertReading& reading,
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     WatchStatus3(channel, ch, reading, now);
     if (ch.Recording) {
-        WatchTemperature(channel, ch, reading);
-        WatchCells(channel, ch, reading);
+        WatchTemperature(channel, ch, reading, now);
+        WatchCells(channel, ch, reading, now);
     }
 }
 
@@ -99,19 +105,14 @@ void AlertMonitor::WatchLink(std::chrono::milliseconds now) {
 void AlertMonitor::WatchStatus3(int channel, Channel& ch, const AlertReading& reading,
                                 std::chrono::milliseconds now) {
     const bool reported = reading.Status == 3;
-    if (reported) {
-        ch.Status3ClearSince = std::chrono::milliseconds{-1};
-    } else if (ch.Status3ClearSince.count() < 0) {
-        ch.Status3ClearSince = now;
-    }
-    const bool clear = !reported && now - ch.Status3ClearSince >= kStatus3RearmAfter;
-    if (ch.Status3.Update(reported && settings_.Status3, clear)) {
+    if (ch.Status3.Update(reported && settings_.Status3, !reported, now, kStatus3RearmAfter)) {
         AlertEvent& event = Add(channel, AlertKind::Status3, "The charger reports status 3");
         event.Value = reading.Status;
     }
 }
 
-void AlertMonitor::WatchTemperature(int channel, Channel& ch, const AlertReading& reading) {
+void AlertMonitor::WatchTemperature(int channel, Channel& ch, const AlertReading& reading,
+                                    std::chrono::milliseconds now) {
     const bool fahrenheit = reading.Temperature >= kFahrenheitFlag;
     const std::int32_t degrees = reading.Temperature % kFahrenheitFlag;
     if (degrees <= 0 || degrees > kMaxPlausibleDegrees) {
@@ -125,7 +126,8 @@ void AlertMonitor::WatchTemperature(int channel, Channel& ch, const AlertReading
                                                 : settings_.TemperatureC;
     const std::int32_t hysteresis = fahrenheit ? kFahrenheitHysteresis : kTemperatureHysteresisC;
     if (ch.Temperature.Update(settings_.Temperature && degrees >= threshold,
-                              degrees < threshold - hysteresis)) {
+                              degrees < threshold - hysteresis, now,
+                              std::chrono::milliseconds{0})) {
         AlertEvent& event = Add(channel, AlertKind::Temperature,
                                 "Temperature " + DegreesText(degrees, fahrenheit) + ", limit " +
                                     DegreesText(threshold, fahrenheit));
@@ -135,7 +137,8 @@ void AlertMonitor::WatchTemperature(int channel, Channel& ch, const AlertReading
     }
 }
 
-void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& reading) {
+void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& reading,
+                              std::chrono::milliseconds now) {
     std::uint32_t present = 0;
     for (std::size_t c = 0; c < kCellCount; ++c) {
         const std::int16_t v = reading.Cells[c];
@@ -172,7 +175,8 @@ void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& read
 
     const std::int32_t full = FullChargeVoltage(reading.BatteryType);
     // A cell held at full charge reads a digit either side of it: only more than that counts.
-    if (ch.CellHigh.Update(on && high > full + digits, high < full - digits)) {
+    if (ch.CellHigh.Update(on && high > full + digits, high < full - digits, now,
+                           kCellRearmAfter)) {
         AlertEvent& event = Add(channel, AlertKind::CellHigh,
                                 "Cell " + std::to_string(highCell + 1) + " at " + VoltsText(high) +
                                     ", above full charge " + VoltsText(full));
@@ -182,7 +186,7 @@ void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& read
     }
     if (const std::int32_t floor = CellFloorVoltage(reading.BatteryType); floor > 0) {
         const bool below = low < floor - digits;
-        if (ch.CellLow.Update(on && below, low > floor + digits)) {
+        if (ch.CellLow.Update(on && below, low > floor + digits, now, kCellRearmAfter)) {
             AlertEvent& event = Add(channel, AlertKind::CellLow,
                                     "Cell " + std::to_string(lowCell + 1) + " at " +
                                         VoltsText(low) + ", below " + VoltsText(floor));
@@ -194,7 +198,8 @@ void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& read
     const std::int32_t limit = settings_.CellSpreadMv;
     if (IsLithiumType(reading.BatteryType) && limit > 0 && highCell != lowCell) {
         const std::int32_t spread = (high - low) * kMvPerCellDigit;
-        if (ch.CellSpread.Update(on && spread > limit, spread < limit - kCellHysteresisMv)) {
+        if (ch.CellSpread.Update(on && spread > limit, spread < limit - kCellHysteresisMv, now,
+                                 kCellRearmAfter)) {
             AlertEvent& event = Add(channel, AlertKind::CellSpread,
                                     "Cells " + std::to_string(spread) + " mV apart (cell " +
                                         std::to_string(lowCell + 1) + " lowest), more than " +

@@ -3,7 +3,9 @@
 // of every frame, the runs' starts and ends, and the lost link. Each condition has a latch: it
 // fires on the frame the condition starts and re-arms only after the condition has been clear
 // beyond a hysteresis (1 °C, 10 mV) or for a time (the link up 5 s, status 3 gone 5 s), so noise
-// of one digit around a threshold never fires twice. A cell counts as out of range only beyond its
+// of one digit around a threshold never fires twice. A cell's condition must also stay clear for
+// 5 s: a spread is the difference of two readings, each a digit either side, and dips below the
+// hysteresis for a frame while a cell drifts away. A cell counts as out of range only beyond its
 // limit by more than the charger's last digit: a LiPo held at 4.20 V reads 4.21 now and then. A
 // reading that cannot be true (a used cell at 0, a temperature of 0, values beyond what a charger
 // measures) decides nothing. Temperature and cells are watched while the channel records; status 3
@@ -38,6 +40,7 @@ inline constexpr std::int32_t kTemperatureHysteresisC = 1;
 inline constexpr std::int32_t kCellHysteresisMv = 10;
 inline constexpr std::chrono::milliseconds kLinkRearmAfter{5000};  // link up this long
 inline constexpr std::chrono::milliseconds kStatus3RearmAfter{5000};
+inline constexpr std::chrono::milliseconds kCellRearmAfter{5000};
 
 class AlertMonitor {
   public:
@@ -62,8 +65,10 @@ class AlertMonitor {
     // A condition that fires once per crossing.
     struct Latch {
         bool Armed = true;
-        // True when the condition starts; re-arms when `clear` holds.
-        bool Update(bool active, bool clear) noexcept;
+        std::chrono::milliseconds ClearSince{-1};  // -1: not clear
+        // True when the condition starts; re-arms once `clear` has held for `settle`.
+        bool Update(bool active, bool clear, std::chrono::milliseconds now,
+                    std::chrono::milliseconds settle) noexcept;
     };
     struct Channel {
         bool Recording = false;
@@ -74,13 +79,14 @@ class AlertMonitor {
         Latch CellLow;
         Latch CellSpread;
         Latch Status3;
-        std::chrono::milliseconds Status3ClearSince{-1};  // -1: status 3 still reported
-        bool LinkLostInRun = false;                       // the link went while it recorded
-        bool LinkLostTold = false;                        // a link-lost alert waits for link back
+        bool LinkLostInRun = false;  // the link went while it recorded
+        bool LinkLostTold = false;   // a link-lost alert waits for link back
     };
 
-    void WatchTemperature(int channel, Channel& ch, const AlertReading& reading);
-    void WatchCells(int channel, Channel& ch, const AlertReading& reading);
+    void WatchTemperature(int channel, Channel& ch, const AlertReading& reading,
+                          std::chrono::milliseconds now);
+    void WatchCells(int channel, Channel& ch, const AlertReading& reading,
+                    std::chrono::milliseconds now);
     void WatchStatus3(int channel, Channel& ch, const AlertReading& reading,
                       std::chrono::milliseconds now);
     void WatchLink(std::chrono::milliseconds now);
