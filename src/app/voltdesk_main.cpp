@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     volt::Tmf mf(volt::ApplicationDirectory());
-    volt::TComPortF link(mf.Decoder(), mf.Tracker(), mf.RxLedCountdown());
+    volt::TComPortF link(mf.Decoder(), mf.LinkLostTarget(), mf.RxLedCountdown());
     mf.AttachLink(link);
     mf.show();
     return QApplication::exec();
