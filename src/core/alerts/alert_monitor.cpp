@@ -14,6 +14,9 @@ namespace {
 constexpr std::int32_t kMaxPlausibleDegrees = 250;
 constexpr std::int16_t kMaxPlausibleCell = 500;  // 1/100 V: the cell bars' top
 constexpr std::int32_t kMvPerCellDigit = 10;
+// A cell at its limit reads a digit either side of it, and a balancer holds cells within 10 mV:
+// only more than that beyond a cell limit counts.
+constexpr std::int32_t kCellToleranceDigits = 2;
 constexpr std::int32_t kFahrenheitFlag = 1000;
 constexpr std::int32_t kFahrenheitHysteresis = 2;  // 1 °C, rounded up
 
@@ -174,8 +177,8 @@ void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& read
     const bool on = settings_.Cells;
 
     const std::int32_t full = FullChargeVoltage(reading.BatteryType);
-    // A cell held at full charge reads a digit either side of it: only more than that counts.
-    if (ch.CellHigh.Update(on && high > full + digits, high < full - digits, now,
+    const std::int32_t tolerance = kCellToleranceDigits;
+    if (ch.CellHigh.Update(on && high > full + tolerance, high < full - digits, now,
                            kCellRearmAfter)) {
         AlertEvent& event = Add(channel, AlertKind::CellHigh,
                                 "Cell " + std::to_string(highCell + 1) + " at " + VoltsText(high) +
@@ -185,7 +188,7 @@ void AlertMonitor::WatchCells(int channel, Channel& ch, const AlertReading& read
         event.Cell = static_cast<int>(highCell) + 1;
     }
     if (const std::int32_t floor = CellFloorVoltage(reading.BatteryType); floor > 0) {
-        const bool below = low < floor - digits;
+        const bool below = low < floor - tolerance;
         if (ch.CellLow.Update(on && below, low > floor + digits, now, kCellRearmAfter)) {
             AlertEvent& event = Add(channel, AlertKind::CellLow,
                                     "Cell " + std::to_string(lowCell + 1) + " at " +

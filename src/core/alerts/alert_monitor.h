@@ -6,7 +6,7 @@
 // of one digit around a threshold never fires twice. A cell's condition must also stay clear for
 // 5 s: a spread is the difference of two readings, each a digit either side, and dips below the
 // hysteresis for a frame while a cell drifts away. A cell counts as out of range only beyond its
-// limit by more than the charger's last digit: a LiPo held at 4.20 V reads 4.21 now and then. A
+// limit by more than 20 mV: at the end of a charge a LiPo cell reads 4.21 V, now and then 4.22 V. A
 // reading that cannot be true (a used cell at 0, a temperature of 0, values beyond what a charger
 // measures) decides nothing. Temperature and cells are watched while the channel records; status 3
 // at any time. GUI thread, no I/O.
