@@ -28,6 +28,10 @@ const std::string_view kSimUsage =
     "  --noise            send a few stray bytes between frames\n"
     "  --fahrenheit       report temperatures in degrees Fahrenheit\n"
     "  --status3-at S     channel 1 reports status 3 from S seconds on\n"
+    "  --heat-at S        channel 1's pack heats from S seconds on, 1 degree C a second from\n"
+    "                     46 up to 56, past 50 degrees C\n"
+    "  --cell-drift-at S  channel 1's cell 2 drifts from S seconds on, 10 mV a second, to\n"
+    "                     60 mV below where it would be\n"
     "  --unplug-at S      the device and its link vanish S seconds after the start ...\n"
     "  --replug-after S   ... and come back (a new device) S seconds later\n"
     "  --duration S       stop after S seconds\n"
@@ -87,11 +91,11 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
             o.Fahrenheit = true;
             continue;
         }
-        const bool takesValue = arg == "--scenario" || arg == "--seed" || arg == "--speed" ||
-                                arg == "--fade" || arg == "--interval" || arg == "--layout" ||
-                                arg == "--link" || arg == "--log" || arg == "--unplug-at" ||
-                                arg == "--replug-after" || arg == "--status3-at" ||
-                                arg == "--duration";
+        const bool takesValue =
+            arg == "--scenario" || arg == "--seed" || arg == "--speed" || arg == "--fade" ||
+            arg == "--interval" || arg == "--layout" || arg == "--link" || arg == "--log" ||
+            arg == "--unplug-at" || arg == "--replug-after" || arg == "--status3-at" ||
+            arg == "--heat-at" || arg == "--cell-drift-at" || arg == "--duration";
         if (!takesValue) {
             return UsageError{"unknown option '" + std::string(arg) + "'"};
         }
@@ -162,6 +166,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
                 o.ReplugAfter = s;
             } else if (arg == "--status3-at") {
                 o.Status3At = s;
+            } else if (arg == "--heat-at") {
+                o.HeatAt = s;
+            } else if (arg == "--cell-drift-at") {
+                o.CellDriftAt = s;
             } else {
                 o.Duration = s;
             }
