@@ -8,24 +8,29 @@
 # thread (/proc/PID/task/*/schedstat, nanoseconds) is given beside it; the ratio is the
 # nanosecond one.
 #
-#   bash bench/recording_ratio.sh [--seconds S] [--rounds N]
+#   bash bench/recording_ratio.sh [--seconds S] [--rounds N] [--alerts]
 #
 # Voltdesk runs the installed way, from a copy in a temporary PREFIX/bin beside the shared data
 # files in PREFIX/share/voltaris, with an empty data home of its own (it records into
 # Data/Journal there, which tells when both channels record). The windows run on QT_QPA_PLATFORM
 # (offscreen unless set; under Xvfb set QT_QPA_PLATFORM=xcb and DISPLAY). BUILD_DIR defaults to
 # build/default; the script builds what it runs there. With --rounds N it measures N windows of
-# S seconds one after the other on the same two processes and prints each.
+# S seconds one after the other on the same two processes and prints each. With --alerts a second
+# Voltdesk with every alert turned off in its "Alerts.ini" records a third voltsim beside them
+# (a data home and runtime folder of its own), and the ratio of the two Voltdesks' CPU is printed:
+# what the alerts cost. Target: alerts on within 5 % of alerts off.
 
 set -euo pipefail
 
 seconds=60
 rounds=1
+alerts=0
 while (($#)); do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --rounds) rounds="$2"; shift 2 ;;
-        *) echo "usage: $0 [--seconds S] [--rounds N]" >&2; exit 2 ;;
+        --alerts) alerts=1; shift ;;
+        *) echo "usage: $0 [--seconds S] [--rounds N] [--alerts]" >&2; exit 2 ;;
     esac
 done
 
@@ -77,6 +82,19 @@ pids+=($desk)
 "$bin/bare_serial_reader" "$(readlink -f "$work/bare-charger")" 2>"$work/bare-err" &
 bare=$!
 pids+=($bare)
+quiet=""
+if ((alerts)); then
+    start_sim "$work/quiet-charger"
+    quietData="$work/quiet-home/data"
+    mkdir -p "$quietData/Voltaris" "$work/quiet-run"
+    chmod 700 "$work/quiet-run"
+    printf '[Alerts]\nRunEnded=0\nLinkLost=0\nTemperature=0\nCells=0\nStatus3=0\nSound=0\n' \
+        >"$quietData/Voltaris/Alerts.ini"
+    HOME="$work/quiet-home" XDG_DATA_HOME="$quietData" XDG_RUNTIME_DIR="$work/quiet-run" \
+        VOLTARIS_PORTS="$work/quiet-charger" "$work/usr/bin/Voltdesk" 2>"$work/quiet-err" &
+    quiet=$!
+    pids+=($quiet)
+fi
 
 # Both channels record once two journals are open; then a few seconds to settle.
 journals="$data/Voltaris/Data/Journal"
@@ -87,6 +105,15 @@ for ((i = 0; i < 300; ++i)); do
     sleep 0.1
 done
 (($(find "$journals" -type f 2>/dev/null | wc -l) >= 2)) || fail "Voltdesk did not start recording"
+if [[ -n "$quiet" ]]; then
+    quietJournals="$quietData/Voltaris/Data/Journal"
+    for ((i = 0; i < 300; ++i)); do
+        (($(find "$quietJournals" -type f 2>/dev/null | wc -l) >= 2)) && break
+        sleep 0.1
+    done
+    (($(find "$quietJournals" -type f 2>/dev/null | wc -l) >= 2)) ||
+        fail "Voltdesk without alerts did not start recording: $(cat "$work/quiet-err")"
+fi
 sleep 3
 
 # utime + stime in clock ticks, the nanoseconds on the CPU and the voluntary context switches of
@@ -100,11 +127,13 @@ for ((round = 1; round <= rounds; ++round)); do
     d0=$(cpu_ticks "$desk"); b0=$(cpu_ticks "$bare")
     dn0=$(cpu_ns "$desk"); bn0=$(cpu_ns "$bare")
     dw0=$(wakeups "$desk"); bw0=$(wakeups "$bare")
+    [[ -n "$quiet" ]] && qn0=$(cpu_ns "$quiet")
     t0=$EPOCHREALTIME
     sleep "$seconds"
     d1=$(cpu_ticks "$desk"); b1=$(cpu_ticks "$bare")
     dn1=$(cpu_ns "$desk"); bn1=$(cpu_ns "$bare")
     dw1=$(wakeups "$desk"); bw1=$(wakeups "$bare")
+    [[ -n "$quiet" ]] && qn1=$(cpu_ns "$quiet")
     t1=$EPOCHREALTIME
     kill -0 "$desk" 2>/dev/null || fail "Voltdesk ended: $(cat "$work/voltdesk-err")"
     (($(find "$journals" -type f | wc -l) >= 2)) || fail "a run ended while measured"
@@ -122,4 +151,14 @@ for ((round = 1; round <= rounds; ++round)); do
                 (dn / bn <= 2) ? "met" : "MISSED", (bw > 0) ? dw / bw : 0
         }
     }'
+    if [[ -n "$quiet" ]]; then
+        awk -v dn=$((dn1 - dn0)) -v qn=$((qn1 - qn0)) -v t0="$t0" -v t1="$t1" 'BEGIN {
+            s = t1 - t0
+            printf "  %-20s %6.3f %% of one core\n", "Voltdesk, alerts off", qn / 1e7 / s
+            if (qn > 0) {
+                printf "  alerts on / off %.3f (target <= 1.05): %s\n", dn / qn,
+                    (dn / qn <= 1.05) ? "met" : "MISSED"
+            }
+        }'
+    fi
 done

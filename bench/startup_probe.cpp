@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     phases.Mark("published");
     volt::Tmf mf(volt::ApplicationDirectory());
     phases.Mark("main window");
-    volt::TComPortF link(mf.Decoder(), mf.Tracker(), mf.RxLedCountdown());
+    volt::TComPortF link(mf.Decoder(), mf.LinkLostTarget(), mf.RxLedCountdown());
     mf.AttachLink(link);
     phases.Mark("link window");
     mf.show();

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     }
     volt::Tmf mf(volt::ApplicationDirectory());
     running = &mf;
-    volt::TComPortF link(mf.Decoder(), mf.Tracker(), mf.RxLedCountdown());
+    volt::TComPortF link(mf.Decoder(), mf.LinkLostTarget(), mf.RxLedCountdown());
     mf.AttachLink(link);
     mainWindow = &mf;
     mf.show();

@@ -104,5 +104,25 @@ TEST(VoltsimFrames, FlapReportsBothChannelsIdleOnEveryOtherFrame) {
     }
 }
 
+TEST(VoltsimFrames, HeatAndCellDriftFaultsFollowTheClock) {
+    SimOptions options;
+    options.Scenario = ScenarioKind::LipoCharge;
+    options.IntervalMs = 1000;
+    FrameSource plain(options);
+    options.HeatAt = 2.0;
+    options.CellDriftAt = 2.0;
+    FrameSource faulty(options);
+    for (int k = 0; k < 14; ++k) {
+        const ChannelReading base = plain.Next().Readings[0];
+        const ChannelReading hot = faulty.Next().Readings[0];
+        // From 2 s on: 46 C rising a degree a second to 56; cell 2 a digit a second down to 6.
+        const int heat = k < 2 ? base.Temperature : std::min(56, 46 + (k - 2));
+        const int drift = k < 2 ? 0 : std::min(6, k - 2);
+        EXPECT_EQ(hot.Temperature, std::max(base.Temperature, heat)) << k;
+        EXPECT_EQ(hot.Cells[1], base.Cells[1] - drift) << k;
+        EXPECT_EQ(hot.Cells[0], base.Cells[0]) << k;
+    }
+}
+
 }  // namespace
 }  // namespace volt::sim

@@ -13,6 +13,10 @@ constexpr int kMaxPair = 127 * 100 + 127;  // what two payload bytes carry
 constexpr std::size_t kBit7Every = 3;
 constexpr std::uint32_t kMaxStrayBytes = 6;
 constexpr int kFahrenheitFlag = 1000;
+constexpr double kHeatFromC = 46;  // the heat fault's ramp, 1 degree C per wall second
+constexpr double kHeatToC = 56;
+constexpr double kDriftPerSecond = 1;  // cell digits (10 mV) per wall second
+constexpr double kDriftMost = 6;       // 60 mV
 
 int Pair(int value) {
     return std::clamp(value, 0, kMaxPair);
@@ -50,7 +54,16 @@ SimFrame FrameSource::Next() {
     const bool flappedIdle = options_.Flap && k_ % 2 == 1;
     ++k_;
     scenario_.AdvanceTo(wallSeconds * options_.Speed);
-    const ChargerMeasurement m = scenario_.Measure();
+    ChargerMeasurement m = scenario_.Measure();
+    if (options_.HeatAt && wallSeconds >= *options_.HeatAt) {
+        const double heat = std::min(kHeatToC, kHeatFromC + (wallSeconds - *options_.HeatAt));
+        m[0].TemperatureC = std::max(m[0].TemperatureC, static_cast<int>(heat));
+    }
+    if (options_.CellDriftAt && wallSeconds >= *options_.CellDriftAt && m[0].Cells[1] > 0) {
+        const double drift =
+            std::min(kDriftMost, kDriftPerSecond * (wallSeconds - *options_.CellDriftAt));
+        m[0].Cells[1] = std::max(1, m[0].Cells[1] - static_cast<int>(drift));
+    }
 
     SimFrame frame;
     for (std::size_t c = 0; c < 2; ++c) {

@@ -30,6 +30,10 @@ const std::string_view kSimUsage =
     "  --status3-at S     channel 1 reports status 3 from S seconds on\n"
     "  --flap             every other frame reports both channels idle, as a damaged cable\n"
     "                     or a failing charger might: a run starts and ends on every frame\n"
+    "  --heat-at S        channel 1's pack heats from S seconds on, 1 degree C a second from\n"
+    "                     46 up to 56, past 50 degrees C\n"
+    "  --cell-drift-at S  channel 1's cell 2 drifts from S seconds on, 10 mV a second, to\n"
+    "                     60 mV below where it would be\n"
     "  --unplug-at S      the device and its link vanish S seconds after the start ...\n"
     "  --replug-after S   ... and come back (a new device) S seconds later\n"
     "  --duration S       stop after S seconds\n"
@@ -93,11 +97,11 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
             o.Flap = true;
             continue;
         }
-        const bool takesValue = arg == "--scenario" || arg == "--seed" || arg == "--speed" ||
-                                arg == "--fade" || arg == "--interval" || arg == "--layout" ||
-                                arg == "--link" || arg == "--log" || arg == "--unplug-at" ||
-                                arg == "--replug-after" || arg == "--status3-at" ||
-                                arg == "--duration";
+        const bool takesValue =
+            arg == "--scenario" || arg == "--seed" || arg == "--speed" || arg == "--fade" ||
+            arg == "--interval" || arg == "--layout" || arg == "--link" || arg == "--log" ||
+            arg == "--unplug-at" || arg == "--replug-after" || arg == "--status3-at" ||
+            arg == "--heat-at" || arg == "--cell-drift-at" || arg == "--duration";
         if (!takesValue) {
             return UsageError{"unknown option '" + std::string(arg) + "'"};
         }
@@ -168,6 +172,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
                 o.ReplugAfter = s;
             } else if (arg == "--status3-at") {
                 o.Status3At = s;
+            } else if (arg == "--heat-at") {
+                o.HeatAt = s;
+            } else if (arg == "--cell-drift-at") {
+                o.CellDriftAt = s;
             } else {
                 o.Duration = s;
             }

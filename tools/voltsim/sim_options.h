@@ -31,6 +31,8 @@ struct SimOptions {
     std::optional<double> UnplugAt;
     std::optional<double> ReplugAfter;
     std::optional<double> Status3At;
+    std::optional<double> HeatAt;
+    std::optional<double> CellDriftAt;
     std::optional<double> Duration;
 };
 

@@ -33,23 +33,6 @@ void Gradient(std::array<Color, kCellBarSteps>& steps, int first, int end, Color
     }
 }
 
-}  // namespace
-
-int FullChargeVoltage(std::uint8_t batteryType) noexcept {
-    switch (batteryType) {
-        case 1:
-            return 420;
-        case 2:
-            return 360;
-        case 3:
-            return 410;
-        default:
-            return 490;
-    }
-}
-
-namespace {
-
 std::array<Color, kCellBarSteps> ComputeStepColors(int secondLevel) noexcept {
     // A step belongs to the zone its lower edge lies in.
     const auto firstStepFrom = [](int percent) {

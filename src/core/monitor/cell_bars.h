@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/cell_count.h"
+#include "common/cell_voltage_limits.h"
 #include "common/color.h"
 #include "monitor/channel_reading.h"
 
@@ -34,10 +35,6 @@ struct CellBarLook {
 
     friend bool operator==(const CellBarLook&, const CellBarLook&) = default;
 };
-
-// Full-charge voltage of a battery type in 1/100 V: 420, 360 and 410 for types 1 to 3, 490 for
-// every other type.
-[[nodiscard]] int FullChargeVoltage(std::uint8_t batteryType) noexcept;
 
 // The colour of each step for a second level in percent of the range.
 [[nodiscard]] std::array<Color, kCellBarSteps> StepColors(int secondLevel) noexcept;

@@ -101,6 +101,11 @@ TTMDIForm::~TTMDIForm() {
     model_.CancelRefills();
 }
 
+void TTMDIForm::AddAlert(const QString& line) {
+    alerts_.push_back(line);
+    ValueP->setToolTip(QStringLiteral("Alerts of this run:\n") + alerts_.join(QLatin1Char('\n')));
+}
+
 void TTMDIForm::CreateValueBar() {
     ValueP = new QFrame(this);
     ValueP->setObjectName(QStringLiteral("ValueP"));

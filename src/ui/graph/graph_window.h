@@ -5,6 +5,7 @@
 // commands act on the model and the window only shows the result.
 
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -66,6 +67,10 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     void ShowValueLabels(const ValueLabelValues& values) override;
 
     // The main window's "Title Edit": the editor opens on the chart with the current title.
+    // The run's alerts ("hh:mm:ss  text"), oldest first; the value bar's tooltip lists them, so
+    // they can be read after the run.
+    void AddAlert(const QString& line);
+    [[nodiscard]] const QStringList& Alerts() const noexcept { return alerts_; }
     void btnTitleEditClick();
     // The series' visibility or points changed (a view command, an opened file): repaint.
     void RefreshChart();
@@ -133,6 +138,7 @@ class TTMDIForm final : public QWidget, public GraphWindowOps, public RecordingW
     QPushButton* btnTitleCancel = nullptr;
     QTimer CursorRecoveryTimer;  // runs only while the cross-hair waits after a mouse-up
     bool shown_ = false;
+    QStringList alerts_;
 };
 
 }  // namespace volt

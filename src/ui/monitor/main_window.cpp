@@ -48,7 +48,9 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
                                        QDir::homePath().toStdString())),
       inhibitor_(std::make_unique<SleepInhibitor>()),
       tracker_(*this, clock_, names_),
-      decoder_(tracker_, names_, applicationDirectory_.string()) {
+      alerts_(clock_),
+      alertFeed_(tracker_, alerts_),
+      decoder_(alertFeed_, names_, applicationDirectory_.string()) {
     setObjectName(QStringLiteral("Tmf"));
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     SetBackgroundColor(*this, Qt::white);
@@ -73,6 +75,7 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     CreateActions();
     CreateMenus();
     CreateToolBar();
+    CreateAlertViews();
 
     GrapMainTimer.setObjectName(QStringLiteral("GrapMainTimer"));
     KillTimer.setObjectName(QStringLiteral("KillTimer"));
@@ -133,7 +136,9 @@ Tmf::~Tmf() {
 void Tmf::FormCreate() {
     rxLedCountdown_ = kRxLedInitialCountdown;
     tracker_.AttachDecoder(decoder_);
-    tracker_.SetRunObserver(&journals_);
+    alertFeed_.SetNextObserver(&journals_);
+    alertFeed_.SetSink(this);
+    tracker_.SetRunObserver(&alertFeed_);
     EnableGraphCommands(false);
     static_cast<void>(LoadUserColors(colors_, applicationDirectory_ / kColorFileName));
     LoadBatteryTypeNames(names_, applicationDirectory_ / FrameDecoder::kTwoChannelNamesFile);

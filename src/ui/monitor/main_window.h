@@ -9,15 +9,19 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "alerts/alert_delivery.h"
+#include "alerts/alert_monitor.h"
 #include "appearance/cell_view_latch.h"
 #include "appearance/color_grids.h"
 #include "appearance/color_scheme.h"
@@ -26,6 +30,7 @@
 #include "files/csv_export.h"
 #include "graph/limit_settings.h"
 #include "graph/view_commands.h"
+#include "monitor/alert_feed.h"
 #include "monitor/frame_decoder.h"
 #include "monitor/monitor_view.h"
 #include "monitor/run_journals.h"
@@ -39,6 +44,7 @@ class QAction;
 class QFileDialog;
 class QMessageBox;
 class QKeyEvent;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolButton;
@@ -48,6 +54,7 @@ namespace volt {
 class RunLibrary;
 class RunLibraryWindow;
 class SleepInhibitor;
+class AlertSettingsDialog;
 class TAboutForm;
 class TColorF;
 class TComPortF;
@@ -62,7 +69,9 @@ class Tmf final : public QMainWindow,
                   public MonitorView,
                   public GraphWindowHost,
                   public ColorDialogHost,
-                  public LibraryWindowHost {
+                  public LibraryWindowHost,
+                  public AlertSink,
+                  public AlertDeliveryListener {
     Q_OBJECT
 
   public:
@@ -79,6 +88,9 @@ class Tmf final : public QMainWindow,
 
     [[nodiscard]] FrameDecoder& Decoder() noexcept { return decoder_; }
     [[nodiscard]] RunTracker& Tracker() noexcept { return tracker_; }
+    // Where the link reports a lost link: the alerts hear of it before the tracker ends the runs.
+    [[nodiscard]] LinkLostSink& LinkLostTarget() noexcept { return alertFeed_; }
+    [[nodiscard]] AlertMonitor& Alerts() noexcept { return alerts_; }
     // Live runs' journals and the run files of ended ones (main_run_keeping.cpp).
     [[nodiscard]] RunJournals& Journals() noexcept { return journals_; }
     // A signal asks the program to end: the close that follows asks nothing. Runs the data folder
@@ -127,6 +139,20 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] bool RunEnabled() const override { return tracker_.RunEnabled(); }
     [[nodiscard]] bool IsLiveWindow(const TTMDIForm& window) const override;
     [[nodiscard]] CursorReadoutSink& CursorReadoutTarget() override { return *cursorReadout_; }
+
+    // AlertSink (main_alerts.cpp): the status bar shows the last alert, the run's graph window
+    // keeps it in its list.
+    void AlertRaised(const AlertEvent& event, GraphWindowOps* window) override;
+    // AlertDeliveryListener: a notification activated brings its run forward; without a
+    // notification service the status bar says so once.
+    void NoticeActivated(std::uint64_t eventId) override;
+    void DeliveryUnavailable(const std::string& why) override;
+    // The desktop's notifications by default; a test hands in its own.
+    void SetAlertDelivery(std::unique_ptr<AlertDelivery> delivery);
+    // Alerts, Alert Settings...: the dialog, made when first opened.
+    void malertsClick();
+    // Stores the settings in "Alerts.ini" and applies them; the platform's message on failure.
+    bool StoreAlertSettings(const AlertSettings& settings);
 
     // LibraryWindowHost (main_library.cpp)
     bool OpenLibraryRun(const QString& file) override;
@@ -218,6 +244,8 @@ class Tmf final : public QMainWindow,
     // A run file was opened or saved by the user, or a run was kept: the library looks again.
     void NoteRunFileUsed(const QString& file);
     void NoteKeptRuns();
+    // The status bar's label of the last alert (main_alerts.cpp).
+    void CreateAlertViews();
 
     std::filesystem::path applicationDirectory_;
     SystemLocalClock clock_;
@@ -233,6 +261,8 @@ class Tmf final : public QMainWindow,
     std::unique_ptr<SleepInhibitor> inhibitor_;
     std::int32_t rxLedCountdown_ = 0;
     RunTracker tracker_;
+    AlertMonitor alerts_;
+    AlertFeed alertFeed_;  // between the decoder and the tracker; the tracker's run observer
     FrameDecoder decoder_;
     TComPortF* link_ = nullptr;
     bool shown_ = false;
@@ -257,6 +287,12 @@ class Tmf final : public QMainWindow,
     std::unique_ptr<RunLibrary> library_;
     RunLibraryWindow* libraryWindow_ = nullptr;
     std::size_t keptRunsSeen_ = 0;
+    QLabel* alertStatus_ = nullptr;
+    std::unique_ptr<AlertDelivery> alertDelivery_;
+    // The recent alerts' graph windows, for a notification that is activated; oldest first.
+    std::deque<std::pair<std::uint64_t, QPointer<TTMDIForm>>> alertWindows_;
+    AlertSettingsDialog* alertSettingsDialog_ = nullptr;
+    QAction* malerts = nullptr;
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;
