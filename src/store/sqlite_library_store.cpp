@@ -17,7 +17,7 @@ constexpr std::int64_t kApplicationId = 0x566C7472;  // "Vltr": this program's d
 constexpr int kBusyTimeoutMs = 5000;                 // another thread's batch commits meanwhile
 
 // Step i brings a database of user_version i to i + 1.
-constexpr std::array<std::string_view, 1> kSchemaSteps{
+constexpr std::array<std::string_view, 2> kSchemaSteps{
     "CREATE TABLE runs(key TEXT PRIMARY KEY, size INTEGER NOT NULL, modified_ns INTEGER NOT NULL,"
     " channel INTEGER NOT NULL, mode INTEGER NOT NULL, battery_type INTEGER NOT NULL,"
     " title TEXT NOT NULL, start_local INTEGER NOT NULL, samples INTEGER NOT NULL,"
@@ -29,6 +29,9 @@ constexpr std::array<std::string_view, 1> kSchemaSteps{
     "CREATE TABLE notes(key TEXT PRIMARY KEY, pack TEXT NOT NULL, note TEXT NOT NULL)"
     " WITHOUT ROWID;"
     "CREATE TABLE remembered(key TEXT PRIMARY KEY) WITHOUT ROWID;",
+    // What the user knows of a pack: its nominal capacity, cells and first use.
+    "CREATE TABLE packs(pack TEXT PRIMARY KEY, nominal_mah INTEGER, cells INTEGER,"
+    " first_use TEXT NOT NULL) WITHOUT ROWID;",
 };
 constexpr std::int64_t kSchemaVersion = kSchemaSteps.size();
 
@@ -82,6 +85,17 @@ std::optional<fs::path> SetAside(const fs::path& database) {
     fs::rename(database.string() + "-wal", aside.string() + "-wal", ec);
     fs::remove(database.string() + "-shm", ec);
     return aside;
+}
+
+// Stores one pack's details with an upsert statement; false when the step failed.
+bool BindPack(SqliteStatement& upsert, const std::string& pack, const PackDetails& details) {
+    upsert.Reset();
+    upsert.Bind(1, pack);
+    details.NominalMah ? upsert.Bind(2, std::int64_t{*details.NominalMah}) : upsert.BindNull(2);
+    details.Cells ? upsert.Bind(3, std::int64_t{*details.Cells}) : upsert.BindNull(3);
+    upsert.Bind(4, std::string_view(details.FirstUse));
+    (void)upsert.Step();
+    return !upsert.Failed();
 }
 
 }  // namespace
@@ -175,6 +189,15 @@ std::optional<std::string> SqliteLibraryStore::PrepareStatements() {
         {&selectNotes_, "SELECT key, pack, note FROM notes"},
         {&selectRemembered_, "SELECT key FROM remembered"},
         {&insertRemembered_, "INSERT OR IGNORE INTO remembered(key) VALUES(?1)"},
+        {&selectPacks_, "SELECT pack, nominal_mah, cells, first_use FROM packs"},
+        {&upsertPack_,
+         "INSERT OR REPLACE INTO packs(pack, nominal_mah, cells, first_use)"
+         " VALUES(?1, ?2, ?3, ?4)"},
+        {&deletePack_, "DELETE FROM packs WHERE pack = ?1"},
+        {&renamePackNotes_, "UPDATE notes SET pack = ?2 WHERE pack = ?1"},
+        {&renamePackDetails_,
+         "INSERT OR IGNORE INTO packs(pack, nominal_mah, cells, first_use)"
+         " SELECT ?2, nominal_mah, cells, first_use FROM packs WHERE pack = ?1"},
     };
     for (const auto& [statement, sql] : statements) {
         if (std::optional<std::string> error = statement->Prepare(db_, sql)) {
@@ -328,6 +351,76 @@ std::optional<std::string> SqliteLibraryStore::SetPackNote(const std::vector<std
     return WritePacks();
 }
 
+PackDetailsByName SqliteLibraryStore::AllPackDetails() {
+    PackDetailsByName all;
+    selectPacks_.Reset();
+    while (selectPacks_.Step()) {
+        const SqliteStatement& s = selectPacks_;
+        PackDetails& details = all[s.Text(0)];
+        if (!s.IsNull(1)) {
+            details.NominalMah = static_cast<std::int32_t>(s.Int(1));
+        }
+        if (!s.IsNull(2)) {
+            details.Cells = static_cast<std::int32_t>(s.Int(2));
+        }
+        details.FirstUse = s.Text(3);
+    }
+    selectPacks_.Reset();
+    return all;
+}
+
+std::optional<std::string> SqliteLibraryStore::SetPackDetails(const std::string& pack,
+                                                              const PackDetails& details) {
+    if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
+        return error;
+    }
+    bool stored = false;
+    if (details.Empty()) {
+        deletePack_.Reset();
+        deletePack_.Bind(1, pack);
+        (void)deletePack_.Step();
+        stored = !deletePack_.Failed();
+    } else {
+        stored = BindPack(upsertPack_, pack, details);
+    }
+    if (!stored) {
+        std::string error = db_.ErrorText();
+        Rollback();
+        return error;
+    }
+    if (std::optional<std::string> error = Commit()) {
+        return error;
+    }
+    return WritePacks();
+}
+
+std::optional<std::string> SqliteLibraryStore::RenamePack(const std::string& from,
+                                                          const std::string& to) {
+    if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
+        return error;
+    }
+    bool failed = false;
+    for (SqliteStatement* statement : {&renamePackNotes_, &renamePackDetails_}) {
+        statement->Reset();
+        statement->Bind(1, from);
+        statement->Bind(2, to);
+        (void)statement->Step();
+        failed = failed || statement->Failed();
+    }
+    deletePack_.Reset();
+    deletePack_.Bind(1, from);
+    (void)deletePack_.Step();
+    if (failed || deletePack_.Failed()) {
+        std::string error = db_.ErrorText();
+        Rollback();
+        return error;
+    }
+    if (std::optional<std::string> error = Commit()) {
+        return error;
+    }
+    return WritePacks();
+}
+
 std::optional<std::string> SqliteLibraryStore::Import(const PacksFile& packs) {
     if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
         return error;
@@ -339,6 +432,13 @@ std::optional<std::string> SqliteLibraryStore::Import(const PacksFile& packs) {
         upsertNote_.Bind(3, std::string_view(user.Note));
         (void)upsertNote_.Step();
         if (upsertNote_.Failed()) {
+            std::string error = db_.ErrorText();
+            Rollback();
+            return error;
+        }
+    }
+    for (const auto& [pack, details] : packs.Packs) {
+        if (!BindPack(upsertPack_, pack, details)) {
             std::string error = db_.ErrorText();
             Rollback();
             return error;
@@ -366,6 +466,7 @@ std::optional<std::string> SqliteLibraryStore::WritePacks() {
     }
     selectNotes_.Reset();
     packs.Remembered = RememberedFiles();
+    packs.Packs = AllPackDetails();
     return WritePacksFile(dataFolder_ / kPacksFileName, packs);
 }
 

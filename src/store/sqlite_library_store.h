@@ -1,11 +1,12 @@
 #pragma once
 // The run library's index in SQLite at Data/library.sqlite: the rows of the run files, the
-// user's pack names and notes, and the files remembered outside the data folder. Write-ahead
-// log, and every commit synced, so an edit the user made is on the disk when the call returns.
+// user's pack names and notes and the details of packs, and the files remembered outside the
+// data folder. Write-ahead log, and every commit synced, so an edit the user made is on the disk
+// when the call returns.
 // The schema says its version (PRAGMA user_version) and is brought up one step per version.
 // A file that SQLite cannot read, that fails its quick check, or that belongs to another
 // program is set aside under a new name, never repaired in place, and the index is built anew:
-// packs and notes come back from "packs.json", which every change rewrites.
+// packs, notes and details come back from "packs.json", which every change rewrites.
 //
 // One store per thread: each holds its own connection and its prepared statements.
 
@@ -47,6 +48,10 @@ class SqliteLibraryStore final : public LibraryStore {
     std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note) override;
+    PackDetailsByName AllPackDetails() override;
+    std::optional<std::string> SetPackDetails(const std::string& pack,
+                                              const PackDetails& details) override;
+    std::optional<std::string> RenamePack(const std::string& from, const std::string& to) override;
 
   private:
     explicit SqliteLibraryStore(std::filesystem::path dataFolder);
@@ -67,6 +72,11 @@ class SqliteLibraryStore final : public LibraryStore {
     SqliteStatement selectNotes_;
     SqliteStatement selectRemembered_;
     SqliteStatement insertRemembered_;
+    SqliteStatement selectPacks_;
+    SqliteStatement upsertPack_;
+    SqliteStatement deletePack_;
+    SqliteStatement renamePackNotes_;
+    SqliteStatement renamePackDetails_;
 };
 
 }  // namespace volt

@@ -9,9 +9,9 @@
 #include <QMessageBox>
 
 #include "files/print_report.h"
+#include "ui/files/data_folder_sidebar.h"
 #include "ui/graph/chart_export.h"
 #include "ui/graph/graph_window.h"
-#include "ui/monitor/data_folder_sidebar.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {
