@@ -233,6 +233,7 @@ TEST_F(PackHistoryTest, SpreadOfOneModeOnItsOwnScaleAndAKeyOfWhatIsDrawn) {
     const PackHistory onlyDischarges =
         MakePackHistory("Plain", {PackRunOn(0, D, 1990), PackRunOn(1, D, 1980)}, details);
     const PackHistoryLayout layout = LayoutPackHistory(onlyDischarges, size);
+    EXPECT_GT(layout.Capacity.Max, 2200.0);  // the nominal's line inside the plot, not on its frame
     EXPECT_EQ(PackHistoryKeyTexts(onlyDischarges, layout),
               (std::vector<std::string>{"Discharge capacity", "Nominal", "Trend"}));
     test::RecordingCanvas canvas(size);

@@ -28,6 +28,7 @@ constexpr Font kNumberFont{8, FontUnit::Point, false, kCompareText};
 constexpr Font kKeyFont{9, FontUnit::Point, false, kCompareText};
 constexpr Color kTrendHistoryColor{16, 60, 90};  // a dark shade of the discharges' colour
 constexpr int kPickRadius = kHistoryMarker;
+constexpr double kNominalHeadroom = 1.03;
 
 [[nodiscard]] int RowOf(const PlotFrame& frame, const TickRange& range, double value) noexcept {
     return frame.YPixel(ScaleToAxis(value, range.Min, range.Max));
@@ -247,7 +248,8 @@ PackHistoryLayout LayoutPackHistory(const PackHistory& history, Size size, PackR
         }
     }
     if (history.Details.NominalMah) {
-        include(*history.Details.NominalMah);
+        // A little room above the nominal, so that its line does not lie on the plot's frame.
+        include(*history.Details.NominalMah * kNominalHeadroom);
     }
     // A margin of a twentieth of the span (half a day for one moment) keeps the first and last
     // markers off the plot's edges.
