@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the comparison window (four discharges against capacity, the pointer
-# reading every run) and of a pack's history (ten cycles, 2 % fade a cycle) on made-up runs, on
+# Takes the screenshots of the comparison window (four discharges against capacity, and twelve,
+# the pointer reading every run) and of a pack's history (thirty cycles with a nominal capacity,
+# a partial first charge and notes) on made-up runs, on
 # a virtual display with a window manager. Needs a built tree (build/default) with the target
 # compare_window_demo and, only for this script, xvfb, openbox, xdotool and imagemagick:
 #
@@ -42,4 +43,5 @@ shoot() {  # name mode title [pointer x y within the window]
 }
 
 shoot compare-discharges compare "Compare runs" 520 300
-shoot compare-pack-history history "Pack history"
+shoot compare-twelve compare12 "Compare runs" 520 300
+shoot compare-pack-history history "Pack history" 600 250

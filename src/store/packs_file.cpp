@@ -12,6 +12,30 @@ namespace volt {
 
 namespace {
 
+// A whole number above 0 that fits; anything else is not read.
+[[nodiscard]] std::optional<std::int32_t> PositiveCount(const nlohmann::json& object,
+                                                        const char* name) {
+    const auto value = object.find(name);
+    if (value == object.end() || !value->is_number_integer()) {
+        return std::nullopt;
+    }
+    const auto number = value->get<std::int64_t>();
+    if (number <= 0 || number > 1'000'000'000) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+[[nodiscard]] PackDetails DetailsOf(const nlohmann::json& object) {
+    PackDetails details;
+    details.NominalMah = PositiveCount(object, "nominal_mah");
+    details.Cells = PositiveCount(object, "cells");
+    if (const auto first = object.find("first_use"); first != object.end() && first->is_string()) {
+        details.FirstUse = first->get<std::string>();
+    }
+    return details;
+}
+
 // Far beyond any real packs file: ten thousand runs with a pack and a long note each.
 constexpr std::size_t kMaxPacksFileBytes = 64U << 20U;
 
@@ -24,7 +48,26 @@ std::string PacksFileText(const PacksFile& packs) {
             runs[key] = {{"pack", user.Pack}, {"note", user.Note}};
         }
     }
-    const nlohmann::ordered_json json{{"runs", runs}, {"remembered", packs.Remembered}};
+    nlohmann::ordered_json details = nlohmann::ordered_json::object();
+    for (const auto& [pack, d] : packs.Packs) {
+        nlohmann::ordered_json one = nlohmann::ordered_json::object();
+        if (d.NominalMah) {
+            one["nominal_mah"] = *d.NominalMah;
+        }
+        if (d.Cells) {
+            one["cells"] = *d.Cells;
+        }
+        if (!d.FirstUse.empty()) {
+            one["first_use"] = d.FirstUse;
+        }
+        if (!one.empty()) {
+            details[pack] = std::move(one);
+        }
+    }
+    nlohmann::ordered_json json{{"runs", runs}, {"remembered", packs.Remembered}};
+    if (!details.empty()) {
+        json["packs"] = std::move(details);
+    }
     // Invalid UTF-8 is replaced rather than refused: the file must always be written.
     return json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
@@ -55,6 +98,15 @@ std::optional<PacksFile> ParsePacksFile(std::string_view text) {
         for (const auto& key : *remembered) {
             if (key.is_string()) {
                 packs.Remembered.push_back(key.get<std::string>());
+            }
+        }
+    }
+    if (const auto details = json.find("packs"); details != json.end() && details->is_object()) {
+        for (const auto& [pack, value] : details->items()) {
+            if (value.is_object()) {
+                if (PackDetails d = DetailsOf(value); !d.Empty()) {
+                    packs.Packs[pack] = std::move(d);
+                }
             }
         }
     }

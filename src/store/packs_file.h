@@ -4,7 +4,10 @@
 // database that had to be set aside loses none of them. Keys are the library's keys
 // (library/library_index).
 //
-//   {"runs": {"Runs/x.CGM": {"pack": "Blue 3S", "note": "..."}, ...}, "remembered": ["/a.CGM"]}
+//   {"runs": {"Runs/x.CGM": {"pack": "Blue 3S", "note": "..."}, ...}, "remembered": ["/a.CGM"],
+//    "packs": {"Blue 3S": {"nominal_mah": 2200, "cells": 3, "first_use": "2025-11-02"}}}
+//
+// "packs" came later: a reader that knows only "runs" and "remembered" still reads the rest.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compare/pack_details.h"
 #include "library/library_run.h"
 
 namespace volt {
@@ -23,6 +27,7 @@ inline constexpr std::string_view kPacksFileName = "packs.json";
 struct PacksFile {
     std::map<std::string, PackNote> Notes;
     std::vector<std::string> Remembered;
+    PackDetailsByName Packs;
 
     friend bool operator==(const PacksFile&, const PacksFile&) = default;
 };

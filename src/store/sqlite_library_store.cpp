@@ -45,6 +45,9 @@ constexpr std::array<std::string_view, 2> kSchemaSteps{
     "ALTER TABLE runs ADD COLUMN complete INTEGER NOT NULL DEFAULT 1;"
     "ALTER TABLE runs ADD COLUMN declared_samples INTEGER NOT NULL DEFAULT 0;"
     "CREATE TABLE state(name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;",
+    // What the user knows of a pack: its nominal capacity, cells and first use.
+    "CREATE TABLE packs(pack TEXT PRIMARY KEY, nominal_mah INTEGER, cells INTEGER,"
+    " first_use TEXT NOT NULL) WITHOUT ROWID;",
 };
 constexpr std::int64_t kSchemaVersion = kSchemaSteps.size();
 
@@ -239,6 +242,17 @@ std::string PacksStamp(const fs::path& file) {
     }
     return std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
            std::to_string(status.st_mtim.tv_nsec) + ":" + std::to_string(status.st_ino);
+}
+
+// Stores one pack's details with an upsert statement; false when the step failed.
+bool BindPack(SqliteStatement& upsert, const std::string& pack, const PackDetails& details) {
+    upsert.Reset();
+    upsert.Bind(1, pack);
+    details.NominalMah ? upsert.Bind(2, std::int64_t{*details.NominalMah}) : upsert.BindNull(2);
+    details.Cells ? upsert.Bind(3, std::int64_t{*details.Cells}) : upsert.BindNull(3);
+    upsert.Bind(4, std::string_view(details.FirstUse));
+    (void)upsert.Step();
+    return !upsert.Failed();
 }
 
 }  // namespace
@@ -450,6 +464,15 @@ std::optional<std::string> SqliteLibraryStore::PrepareStatements() {
         {&insertRemembered_, "INSERT OR IGNORE INTO remembered(key) VALUES(?1)"},
         {&selectState_, "SELECT value FROM state WHERE name = ?1"},
         {&upsertState_, "INSERT OR REPLACE INTO state(name, value) VALUES(?1, ?2)"},
+        {&selectPacks_, "SELECT pack, nominal_mah, cells, first_use FROM packs"},
+        {&upsertPack_,
+         "INSERT OR REPLACE INTO packs(pack, nominal_mah, cells, first_use)"
+         " VALUES(?1, ?2, ?3, ?4)"},
+        {&deletePack_, "DELETE FROM packs WHERE pack = ?1"},
+        {&renamePackNotes_, "UPDATE notes SET pack = ?2 WHERE pack = ?1"},
+        {&renamePackDetails_,
+         "INSERT OR IGNORE INTO packs(pack, nominal_mah, cells, first_use)"
+         " SELECT ?2, nominal_mah, cells, first_use FROM packs WHERE pack = ?1"},
     };
     for (const auto& [statement, sql] : statements) {
         if (std::optional<std::string> error = statement->Prepare(db_, sql)) {
@@ -636,12 +659,100 @@ std::optional<std::string> SqliteLibraryStore::StoreNotes(const std::vector<std:
     return Commit();
 }
 
+PackDetailsByName SqliteLibraryStore::AllPackDetails() {
+    PackDetailsByName all;
+    selectPacks_.Reset();
+    while (selectPacks_.Step()) {
+        const SqliteStatement& s = selectPacks_;
+        PackDetails& details = all[s.Text(0)];
+        if (!s.IsNull(1)) {
+            details.NominalMah = static_cast<std::int32_t>(s.Int(1));
+        }
+        if (!s.IsNull(2)) {
+            details.Cells = static_cast<std::int32_t>(s.Int(2));
+        }
+        details.FirstUse = s.Text(3);
+    }
+    selectPacks_.Reset();
+    return all;
+}
+
+std::optional<std::string> SqliteLibraryStore::SetPackDetails(const std::string& pack,
+                                                              const PackDetails& details) {
+    if (std::optional<std::string> error =
+            Guarded([&] { return StorePackDetails(pack, details); })) {
+        return error;
+    }
+    return SyncPacks({}, true, pending_, {pack});
+}
+
+std::optional<std::string> SqliteLibraryStore::StorePackDetails(const std::string& pack,
+                                                                const PackDetails& details) {
+    if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
+        return error;
+    }
+    bool stored = false;
+    if (details.Empty()) {
+        deletePack_.Reset();
+        deletePack_.Bind(1, pack);
+        (void)deletePack_.Step();
+        stored = !deletePack_.Failed();
+    } else {
+        stored = BindPack(upsertPack_, pack, details);
+    }
+    if (!stored) {
+        std::string error = db_.ErrorText();
+        Rollback();
+        return error;
+    }
+    return Commit();
+}
+
+std::optional<std::string> SqliteLibraryStore::RenamePack(const std::string& from,
+                                                          const std::string& to) {
+    // Rows typed into packs.json meanwhile are taken in first, so the rename reaches them too.
+    if (std::optional<std::string> error = Guarded([&] {
+            if (std::optional<std::string> synced = SyncPacks({}, false, pending_)) {
+                return synced;
+            }
+            return StoreRename(from, to);
+        })) {
+        return error;
+    }
+    return WritePacks();
+}
+
+std::optional<std::string> SqliteLibraryStore::StoreRename(const std::string& from,
+                                                           const std::string& to) {
+    if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
+        return error;
+    }
+    bool failed = false;
+    for (SqliteStatement* statement : {&renamePackNotes_, &renamePackDetails_}) {
+        statement->Reset();
+        statement->Bind(1, from);
+        statement->Bind(2, to);
+        (void)statement->Step();
+        failed = failed || statement->Failed();
+    }
+    deletePack_.Reset();
+    deletePack_.Bind(1, from);
+    (void)deletePack_.Step();
+    if (failed || deletePack_.Failed()) {
+        std::string error = db_.ErrorText();
+        Rollback();
+        return error;
+    }
+    return Commit();
+}
+
 std::optional<std::string> SqliteLibraryStore::Import(const PacksFile& packs) {
-    return Merge(packs, {});
+    return Merge(packs, {}, {});
 }
 
 std::optional<std::string> SqliteLibraryStore::Merge(const PacksFile& packs,
-                                                     const std::vector<std::string>& justEdited) {
+                                                     const std::vector<std::string>& justEdited,
+                                                     const std::set<std::string>& editedPacks) {
     if (std::optional<std::string> error = db_.Exec("BEGIN IMMEDIATE")) {
         return error;
     }
@@ -674,6 +785,12 @@ std::optional<std::string> SqliteLibraryStore::Merge(const PacksFile& packs,
         (void)replaceNote_.Step();
         failed = failed || replaceNote_.Failed();
     }
+    for (const auto& [pack, details] : packs.Packs) {
+        if (editedPacks.contains(pack)) {
+            continue;
+        }
+        failed = failed || !BindPack(upsertPack_, pack, details);
+    }
     for (const std::string& key : packs.Remembered) {
         insertRemembered_.Reset();
         insertRemembered_.Bind(1, key);
@@ -689,7 +806,8 @@ std::optional<std::string> SqliteLibraryStore::Merge(const PacksFile& packs,
 }
 
 std::optional<std::string> SqliteLibraryStore::SyncPacks(const std::vector<std::string>& justEdited,
-                                                         bool write, LibraryOpenReport& report) {
+                                                         bool write, LibraryOpenReport& report,
+                                                         const std::set<std::string>& editedPacks) {
     const std::lock_guard lock(PacksMutex());
     const fs::path file = dataFolder_ / kPacksFileName;
     const std::string stamp = PacksStamp(file);
@@ -700,7 +818,7 @@ std::optional<std::string> SqliteLibraryStore::SyncPacks(const std::vector<std::
     if (!stamp.empty() && stamp != written) {
         const PacksFileRead read = ReadPacksFile(file);
         if (read.Is == PacksFileRead::State::Read) {
-            if (std::optional<std::string> error = Merge(read.Packs, justEdited)) {
+            if (std::optional<std::string> error = Merge(read.Packs, justEdited, editedPacks)) {
                 return error;
             }
         } else if (read.Is == PacksFileRead::State::Damaged) {
@@ -725,6 +843,7 @@ std::optional<std::string> SqliteLibraryStore::WritePacks() {
     if (std::optional<std::string> error = ReadRemembered(packs.Remembered)) {
         return error;
     }
+    packs.Packs = AllPackDetails();
     const fs::path file = dataFolder_ / kPacksFileName;
     if (std::optional<std::string> error = WritePacksFile(file, packs)) {
         return error;

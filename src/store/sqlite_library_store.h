@@ -1,15 +1,16 @@
 #pragma once
 // The run library's index in SQLite at Data/library.sqlite: the rows of the run files, the
-// user's pack names and notes, and the files remembered outside the data folder. Write-ahead
-// log, and every commit synced, so an edit the user made is on the disk when the call returns.
+// user's pack names and notes and the details of packs, and the files remembered outside the
+// data folder. Write-ahead log, and every commit synced, so an edit the user made is on the disk
+// when the call returns.
 // The schema says its version (PRAGMA user_version) and is brought up one step per version.
 // Anything at the name that is no regular file, an empty file, a file that is no database of
 // this program's (not even opened then), one that SQLite cannot read or that fails its quick
 // check is set aside under a new name, never repaired in place, and the index is built anew:
-// packs and notes come back from "packs.json", which every change rewrites. That holds while
-// the program runs as well: a write that fails on a database found damaged sets it aside and
-// is done again on the new one. A database another process still uses (its write-ahead log is
-// live) is left alone, so nobody removes a log that a connection still writes.
+// packs, notes and the details of packs come back from "packs.json", which every change rewrites.
+// That holds while the program runs as well: a write that fails on a database found damaged sets it
+// aside and is done again on the new one. A database another process still uses (its write-ahead
+// log is live) is left alone, so nobody removes a log that a connection still writes.
 //
 // packs.json may be edited by hand: before it is written again, a file that changed since the
 // library last wrote it is read back, and its rows win over the library's but for the rows of
@@ -22,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,10 @@ class SqliteLibraryStore final : public LibraryStore {
     std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note) override;
+    PackDetailsByName AllPackDetails() override;
+    std::optional<std::string> SetPackDetails(const std::string& pack,
+                                              const PackDetails& details) override;
+    std::optional<std::string> RenamePack(const std::string& from, const std::string& to) override;
 
     // What happened since the store was opened or last asked: a database found damaged and
     // built again (its rows are then to be read again from the run files), a packs.json that
@@ -94,12 +100,19 @@ class SqliteLibraryStore final : public LibraryStore {
                                                         const std::optional<std::string>& pack,
                                                         const std::optional<std::string>& note);
     [[nodiscard]] std::optional<std::string> Import(const PacksFile& packs);
+    // The file's rows win but for the notes of `justEdited` and the details of `editedPacks`.
     [[nodiscard]] std::optional<std::string> Merge(const PacksFile& packs,
-                                                   const std::vector<std::string>& justEdited);
+                                                   const std::vector<std::string>& justEdited,
+                                                   const std::set<std::string>& editedPacks);
+    [[nodiscard]] std::optional<std::string> StorePackDetails(const std::string& pack,
+                                                              const PackDetails& details);
+    [[nodiscard]] std::optional<std::string> StoreRename(const std::string& from,
+                                                         const std::string& to);
     // Reads packs.json back when it changed since the library wrote it, then writes it when
     // anything changed or `write`.
-    [[nodiscard]] std::optional<std::string> SyncPacks(const std::vector<std::string>& justEdited,
-                                                       bool write, LibraryOpenReport& report);
+    [[nodiscard]] std::optional<std::string> SyncPacks(
+        const std::vector<std::string>& justEdited, bool write, LibraryOpenReport& report,
+        const std::set<std::string>& editedPacks = {});
     [[nodiscard]] std::optional<std::string> WritePacks();
     [[nodiscard]] std::optional<std::string> Commit();
     void Rollback() noexcept;
@@ -121,6 +134,11 @@ class SqliteLibraryStore final : public LibraryStore {
     SqliteStatement insertRemembered_;
     SqliteStatement selectState_;
     SqliteStatement upsertState_;
+    SqliteStatement selectPacks_;
+    SqliteStatement upsertPack_;
+    SqliteStatement deletePack_;
+    SqliteStatement renamePackNotes_;
+    SqliteStatement renamePackDetails_;
 };
 
 }  // namespace volt

@@ -41,14 +41,93 @@ CompareRun MakeRun(std::string title, std::size_t n, std::int32_t v0, std::int32
     return (0.2126 * c.R + 0.7152 * c.G + 0.0722 * c.B) / 255.0;
 }
 
+struct Lab {
+    double L, A, B;
+};
+
+// CIE L*a*b* (D65) of an sRGB colour.
+[[nodiscard]] Lab LabOf(Color c) {
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(c.R);
+    const double g = linear(c.G);
+    const double b = linear(c.B);
+    const auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+// The CIEDE2000 colour difference: unlike the plain distance in L*a*b*, it does not count dark
+// blues or dark reds as far apart as they look on paper; below about 20 two thin lines are taken
+// for one another.
+[[nodiscard]] double Ciede2000(const Lab& p, const Lab& q) {
+    constexpr double kPi = 3.14159265358979323846;
+    const auto rad = [](double degrees) { return degrees * kPi / 180.0; };
+    const auto deg = [](double radians) { return radians * 180.0 / kPi; };
+    const double cBar = (std::hypot(p.A, p.B) + std::hypot(q.A, q.B)) / 2.0;
+    const double g =
+        0.5 * (1.0 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
+    const double a1 = (1.0 + g) * p.A;
+    const double a2 = (1.0 + g) * q.A;
+    const double c1 = std::hypot(a1, p.B);
+    const double c2 = std::hypot(a2, q.B);
+    const auto hue = [&](double a, double b) {
+        const double h = deg(std::atan2(b, a));
+        return h < 0.0 ? h + 360.0 : h;
+    };
+    const double h1 = hue(a1, p.B);
+    const double h2 = hue(a2, q.B);
+    double dh = h2 - h1;
+    if (c1 * c2 == 0.0) {
+        dh = 0.0;
+    } else if (dh > 180.0) {
+        dh -= 360.0;
+    } else if (dh < -180.0) {
+        dh += 360.0;
+    }
+    const double dL = q.L - p.L;
+    const double dC = c2 - c1;
+    const double dH = 2.0 * std::sqrt(c1 * c2) * std::sin(rad(dh / 2.0));
+    const double lBar = (p.L + q.L) / 2.0;
+    const double cBarP = (c1 + c2) / 2.0;
+    double hBar = h1 + h2;
+    if (c1 * c2 != 0.0) {
+        hBar = std::abs(h1 - h2) <= 180.0 ? hBar / 2.0
+               : hBar < 360.0             ? (hBar + 360.0) / 2.0
+                                          : (hBar - 360.0) / 2.0;
+    }
+    const double t = 1.0 - 0.17 * std::cos(rad(hBar - 30.0)) + 0.24 * std::cos(rad(2.0 * hBar)) +
+                     0.32 * std::cos(rad(3.0 * hBar + 6.0)) -
+                     0.20 * std::cos(rad(4.0 * hBar - 63.0));
+    const double dTheta = 30.0 * std::exp(-std::pow((hBar - 275.0) / 25.0, 2));
+    const double rc =
+        2.0 * std::sqrt(std::pow(cBarP, 7) / (std::pow(cBarP, 7) + std::pow(25.0, 7)));
+    const double sl =
+        1.0 + 0.015 * std::pow(lBar - 50.0, 2) / std::sqrt(20.0 + std::pow(lBar - 50.0, 2));
+    const double sc = 1.0 + 0.045 * cBarP;
+    const double sh = 1.0 + 0.015 * cBarP * t;
+    const double rt = -std::sin(rad(2.0 * dTheta)) * rc;
+    return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) +
+                     rt * (dC / sc) * (dH / sh));
+}
+
 TEST(ComparePalette, TwelveColoursThatReadOnTheBackgroundAndApart) {
+    // The formula against the published test pairs of Sharma, Wu and Dalal (2005): 1, 7 and 17.
+    EXPECT_NEAR(Ciede2000({50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}), 2.0425, 1e-4);
+    EXPECT_NEAR(Ciede2000({50.0, 0.0, 0.0}, {50.0, -1.0, 2.0}), 2.3669, 1e-4);
+    EXPECT_NEAR(Ciede2000({50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}), 27.1492, 1e-4);
     for (std::size_t a = 0; a < kComparePalette.size(); ++a) {
         const Color ca = kComparePalette[a];
         EXPECT_LT(Luminance(ca), 0.75) << "colour " << a << " fades into the light background";
         for (std::size_t b = a + 1; b < kComparePalette.size(); ++b) {
-            const Color cb = kComparePalette[b];
-            const double distance = std::hypot(ca.R - cb.R, ca.G - cb.G, ca.B - cb.B);
-            EXPECT_GT(distance, 60.0) << "colours " << a << " and " << b << " look alike";
+            EXPECT_GT(Ciede2000(LabOf(ca), LabOf(kComparePalette[b])), 23.0)
+                << "colours " << a << " and " << b << " look alike";
         }
     }
     EXPECT_EQ(CompareColor(12), CompareColor(0));

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -15,17 +17,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "common/byte_order.h"
 #include "compare/compare_palette.h"
+#include "compare/pack_history_painting.h"
 #include "support/sample_runs.h"
 #include "support/temp_dir.h"
 #include "ui/common/qt_color.h"
 #include "ui/compare/compare_chart_widget.h"
 #include "ui/compare/compare_window.h"
+#include "ui/compare/pack_history_chart.h"
 #include "ui/compare/pack_history_window.h"
 
 using namespace volt;
@@ -99,6 +104,55 @@ class CompareWindowTest : public QObject {
 
         QTest::mouseMove(&chart, QPoint(5, 5));  // left of the plot
         QTRY_VERIFY(!chart.Readout().has_value());
+    }
+
+    // Opened against capacity (as from the pack history), the hint names capacity; Save opens in
+    // the Data folder and offers it in the side bar.
+    void hintNamesTheAxisAndSaveOpensInTheDataFolder() {
+        CompareWindow window({{files_[0], "Red"}, {files_[1], "Blue"}});
+        const QString data = QString::fromStdString(dir_->Path().string());
+        window.SetDataFolder(data);
+        window.SetView({CompareQuantity::Voltage, CompareAxis::Capacity});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("readout"))->text(),
+                 QStringLiteral("Point at the chart to read every run at the same capacity."));
+
+        QString folder;
+        QList<QUrl> places;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("saveChartDialog"));
+            if (dialog != nullptr) {
+                folder = dialog->directory().absolutePath();
+                places = dialog->sidebarUrls();
+                dialog->reject();
+            }
+        });
+        window.findChild<QPushButton*>(QStringLiteral("save"))->click();
+        QCOMPARE(folder, QDir(data).absolutePath());
+        QVERIFY(!places.isEmpty());
+        QCOMPARE(places.front(), QUrl::fromLocalFile(data));
+    }
+
+    // Twelve runs read as a table, three runs to a line, each name kept whole.
+    void twelveRunsReadAsATable() {
+        std::vector<CompareSource> sources;
+        for (int k = 0; k < 12; ++k) {
+            sources.push_back(
+                {files_[static_cast<std::size_t>(k % 4)], "Pack " + std::to_string(k)});
+        }
+        CompareWindow window(sources);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CompareChartWidget& chart = window.ChartWidget();
+        const CompareLayout layout = chart.Layout();
+        QTest::mouseMove(&chart, QPoint(layout.Frame.Plot.Left + 40, layout.Frame.Plot.Top + 20));
+        QTRY_VERIFY(chart.Readout().has_value());
+        const QString text = window.findChild<QLabel*>(QStringLiteral("readout"))->text();
+        QCOMPARE(text.count(QStringLiteral("<tr>")), 4);
+        QCOMPARE(text.count(QStringLiteral("&#9632;")), 12);
+        QVERIFY2(text.contains(QStringLiteral("(Pack&nbsp;11)")), qPrintable(text));
+        QVERIFY2(text.contains(ToQColor(CompareColor(11)).name()), qPrintable(text));
     }
 
     void copySaveAndMetafileCarryTheChart() {
@@ -203,6 +257,66 @@ class CompareWindowTest : public QObject {
         QCOMPARE(comparison->Chart().Runs().size(), std::size_t{2});
         QCOMPARE(comparison->Chart().Runs()[0].Pack, std::string("Red 3S"));
         QCOMPARE(comparison->Chart().View().X, CompareAxis::Capacity);
+    }
+
+    // Details given in the window are stored through the library and change what it shows; a
+    // rename goes through the library and the window hands over to the new name.
+    void historyStoresDetailsAndRenamesThePack() {
+        constexpr std::int64_t kStart = 1767261600;
+        std::vector<PackRun> runs = test::WritePackCycles(dir_->Path(), 4, 2.0, kStart);
+        runs[1].Note = "after the crash";
+        std::vector<std::pair<std::string, PackDetails>> stored;
+        std::vector<std::pair<std::string, std::string>> renamed;
+        PackHistoryActions actions;
+        actions.SaveDetails = [&](const std::string& pack, const PackDetails& details) {
+            stored.emplace_back(pack, details);
+            return std::optional<std::string>();
+        };
+        actions.RenamePack = [&](const std::string& from, const std::string& to) {
+            renamed.emplace_back(from, to);
+            return std::optional<std::string>();
+        };
+        PackHistoryWindow window("Red 3S", runs, {}, actions);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Table().item(1, 5)->text(), QStringLiteral("after the crash"));
+        QCOMPARE(window.Table().item(1, 0)->toolTip(), QStringLiteral("after the crash"));
+
+        PackDetails details;
+        details.NominalMah = 2200;
+        details.Cells = 3;
+        QVERIFY(window.SetDetails(details));
+        QCOMPARE(stored.size(), std::size_t{1});
+        QCOMPARE(stored.front().first, std::string("Red 3S"));
+        QVERIFY(stored.front().second == details);
+        QCOMPARE(window.Table().horizontalHeaderItem(3)->text(), QStringLiteral("Of nominal"));
+        QCOMPARE(window.Table().item(1, 3)->text(), QStringLiteral("100.0 %"));  // 2200 mAh
+        const QString summary = window.findChild<QLabel*>(QStringLiteral("summary"))->text();
+        QVERIFY2(summary.contains(QStringLiteral("2200 mAh nominal, 3 cells")),
+                 qPrintable(summary));
+        // 2071 mAh of 2200 after four discharges, each 2 % (of 2200, near 2 points) below the one
+        // before.
+        QVERIFY2(summary.contains(QStringLiteral("94 % of nominal after 4 cycles, losing 19.")),
+                 qPrintable(summary));
+
+        // The chart tells the note of the run under the pointer.
+        PackHistoryChart& chart = window.Chart();
+        const PackHistoryLayout layout =
+            LayoutPackHistory(window.History(), {chart.width(), chart.height()});
+        const PackHistoryEntry& second = window.History().Entries[1];
+        const QPoint marker(layout.XOf(second.Run.StartTime),
+                            layout.CapacityRow(second.Run.CapacityMah));
+        QVERIFY2(chart.ToolTipAt(marker).contains(QStringLiteral("after the crash")),
+                 qPrintable(chart.ToolTipAt(marker)));
+        QVERIFY(chart.ToolTipAt(QPoint(2, 2)).isEmpty());
+
+        QSignalSpy handedOver(&window, &PackHistoryWindow::PackRenamed);
+        QVERIFY(!window.Rename("Red 3S"));  // the same name: nothing to do
+        QVERIFY(window.Rename("Red"));
+        QCOMPARE(renamed.size(), std::size_t{1});
+        QCOMPARE(renamed.front().second, std::string("Red"));
+        QCOMPARE(handedOver.count(), 1);
+        QVERIFY(!window.isVisible());
     }
 };
 

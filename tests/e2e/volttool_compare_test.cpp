@@ -13,6 +13,7 @@
 
 #include "common/byte_order.h"
 #include "compare/compare_chart.h"
+#include "store/packs_file.h"
 #include "support/run_program.h"
 #include "support/sample_runs.h"
 #include "support/temp_dir.h"
@@ -67,6 +68,22 @@ TEST_F(VolttoolCompare, WritesEveryFormat) {
     const std::string current = test::ReadText(dir.File("current.svg"));
     EXPECT_NE(current.find("Current against capacity"), std::string::npos);
     EXPECT_NE(current.find("width=\"1200"), std::string::npos);
+}
+
+// Each run's pack comes from the run library's packs.json, as the window takes it from the
+// library: named in the legend before the capacity.
+TEST_F(VolttoolCompare, NamesEachRunsPackFromTheLibrary) {
+    PacksFile packs;
+    packs.Notes[files_[0].string()] = {"Red 3S", ""};
+    packs.Notes[files_[1].string()] = {"Grün 3S", "a note"};
+    std::filesystem::create_directories(dir.File("Home") / "Data");
+    ASSERT_FALSE(WritePacksFile(dir.File("Home") / "Data" / "packs.json", packs));
+    const test::ProgramRun run = Compare("packs.svg", " --library " + Quoted(dir.File("Home")));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string svg = test::ReadText(dir.File("packs.svg"));
+    EXPECT_NE(svg.find("Red 3S, "), std::string::npos);
+    EXPECT_NE(svg.find("Grün 3S, "), std::string::npos);
+    EXPECT_EQ(svg.find("a note"), std::string::npos);
 }
 
 // The picture is the one the comparison window paints of the same runs.

@@ -57,12 +57,36 @@ class MemoryLibraryStore final : public LibraryStore {
         return std::nullopt;
     }
 
+    PackDetailsByName AllPackDetails() override { return details_; }
+    std::optional<std::string> SetPackDetails(const std::string& pack,
+                                              const PackDetails& details) override {
+        if (details.Empty()) {
+            details_.erase(pack);
+        } else {
+            details_[pack] = details;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> RenamePack(const std::string& from, const std::string& to) override {
+        for (auto& [key, user] : notes_) {
+            if (user.Pack == from) {
+                user.Pack = to;
+            }
+        }
+        if (const auto it = details_.find(from); it != details_.end()) {
+            details_.try_emplace(to, it->second);
+            details_.erase(from);
+        }
+        return std::nullopt;
+    }
+
     int applied = 0;
 
   private:
     std::map<std::string, LibraryRun> runs_;
     std::map<std::string, PackNote> notes_;
     std::set<std::string> remembered_;
+    PackDetailsByName details_;
 };
 
 }  // namespace volt::test

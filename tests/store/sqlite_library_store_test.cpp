@@ -94,7 +94,7 @@ TEST_F(SqliteLibraryStoreTest, KeepsRowsPacksAndNotesAcrossOpenings) {
         ASSERT_FALSE(store->RememberFile("/elsewhere/b.CGM"));
     }
     EXPECT_EQ(Pragma(Database(), "journal_mode"), "wal");
-    EXPECT_EQ(Pragma(Database(), "user_version"), "2");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
 
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.Created);
@@ -310,7 +310,7 @@ TEST_F(SqliteLibraryStoreTest, AnIndexOfTheFirstVersionIsReadAgainAndKeepsItsPac
                "PRAGMA application_id = 1449948274; PRAGMA user_version = 1;");
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.SetAside);
-    EXPECT_EQ(Pragma(Database(), "user_version"), "2");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
     EXPECT_TRUE(store->Runs().empty()) << "a row of the old index is never taken as whole";
     IndexUpdate update;
     update.Read = {Row("cut.CGM", 0, std::nullopt)};
@@ -504,12 +504,87 @@ TEST_F(SqliteLibraryStoreTest, NoProcessTakesTheLogOfAnotherOnesConnection) {
     EXPECT_TRUE(report_.SetAside) << "set aside once nobody has it open";
 }
 
+// An index of the first schema, before packs had details, is brought up in place: its packs and
+// notes stay, and details can then be stored.
+TEST_F(SqliteLibraryStoreTest, AnIndexWithoutPackDetailsIsMigrated) {
+    {
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        ASSERT_FALSE(store->SetPackNote({"Runs/a.CGM"}, "Blue", "old"));
+    }
+    {
+        // Back to what the second schema made: no table of pack details.
+        SqliteConnection db;
+        ASSERT_FALSE(db.Open(Database(), false));
+        ASSERT_FALSE(db.Exec("DROP TABLE packs; PRAGMA user_version = 2;"));
+    }
+    fs::remove(Data() / "packs.json");  // the note comes from the index, not from there
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    EXPECT_FALSE(report_.SetAside);
+    EXPECT_FALSE(report_.Created);
+    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
+    PackDetails blue;
+    blue.NominalMah = 2200;
+    ASSERT_FALSE(store->SetPackDetails("Blue", blue));
+    EXPECT_EQ(store->AllPackDetails(), (PackDetailsByName{{"Blue", blue}}));
+    // The old note is still in the index.
+    IndexUpdate update;
+    update.Read = {Row("Runs/a.CGM", 2000, 10)};
+    ASSERT_FALSE(store->Apply(update));
+    EXPECT_EQ(store->Runs().at(0).User, (PackNote{"Blue", "old"}));
+}
+
+TEST_F(SqliteLibraryStoreTest, PackDetailsAndRenamesAreKeptAndWrittenToPacksJson) {
+    PackDetails bleu;
+    bleu.NominalMah = 2200;
+    bleu.Cells = 3;
+    bleu.FirstUse = "2025-11-02";
+    PackDetails red;
+    red.Cells = 2;
+    {
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        ASSERT_FALSE(store->SetPackNote({"a", "b"}, "Blue", std::nullopt));
+        ASSERT_FALSE(store->SetPackNote({"c"}, "Bleu", "typo"));
+        ASSERT_FALSE(store->SetPackNote({"d"}, "Red", std::nullopt));
+        ASSERT_FALSE(store->SetPackDetails("Bleu", bleu));
+        ASSERT_FALSE(store->SetPackDetails("Red", red));
+        ASSERT_FALSE(store->SetPackDetails("Gone", red));
+        ASSERT_FALSE(store->SetPackDetails("Gone", {}));  // empty details remove them
+        // "Bleu" merges into "Blue", which had no details: they come along.
+        ASSERT_FALSE(store->RenamePack("Bleu", "Blue"));
+        // "Red" merges into "Blue", which has details now: Blue's stay.
+        ASSERT_FALSE(store->RenamePack("Red", "Blue"));
+    }
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    EXPECT_EQ(store->AllPackDetails(), (PackDetailsByName{{"Blue", bleu}}));
+    const std::optional<PacksFile> packs = ReadPacksFile(Data() / "packs.json");
+    ASSERT_TRUE(packs);
+    EXPECT_EQ(packs->Packs, (PackDetailsByName{{"Blue", bleu}}));
+    for (const char* key : {"a", "b", "c", "d"}) {
+        EXPECT_EQ(packs->Notes.at(key).Pack, "Blue") << key;
+    }
+    EXPECT_EQ(packs->Notes.at("c").Note, "typo");
+
+    // A database set aside gets the details back from packs.json.
+    store.reset();
+    test::WriteFile(Database(), std::string(5000, 'x'));
+    store = Open();
+    ASSERT_TRUE(report_.SetAside);
+    EXPECT_EQ(store->AllPackDetails(), (PackDetailsByName{{"Blue", bleu}}));
+}
+
 TEST(PacksFileTest, RoundTripAndDamagedText) {
     PacksFile packs;
     packs.Notes["Runs/ä.CGM"] = {"Grün \"3S\"", "line\nbreak"};
     packs.Notes["b.CGM"] = {"", "only a note"};
     packs.Remembered = {"/home/u/x.CGM"};
+    packs.Packs["Grün \"3S\""] = {2200, 3, "2025-11-02"};
+    packs.Packs["Only cells"] = {std::nullopt, 4, ""};
     EXPECT_EQ(ParsePacksFile(PacksFileText(packs)), packs);
+    // Details that are not whole counts above 0 are not read; the rest of the pack's are.
+    const PacksFile odd = ParsePacksFile(
+        R"({"packs": {"a": {"nominal_mah": -5, "cells": "3", "first_use": "2025-01-01"},)"
+        R"( "b": {"nominal_mah": 1.5}, "c": 7}})");
+    EXPECT_EQ(odd.Packs, (PackDetailsByName{{"a", {std::nullopt, std::nullopt, "2025-01-01"}}}));
 
     // No JSON object: nothing; an object with odd members: what can be read of it.
     const struct {

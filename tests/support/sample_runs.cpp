@@ -104,7 +104,7 @@ std::vector<PackRun> WritePackCycles(const std::filesystem::path& folder, int cy
             }
             rows.push_back({start + (charge ? 0 : 3 * 3600),
                             charge ? PackRunMode::Charge : PackRunMode::Discharge, run.CapacityMah,
-                            spread, run.Title, path.string()});
+                            spread, run.Title, path.string(), "", true});
         }
         capacity *= 1.0 - fadePercent / 100.0;
     }

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "command.h"
+#include "common/cp1252.h"
 #include "common/file_replace.h"
 #include "compare/compare_chart.h"
 #include "compare/compare_layout.h"
 #include "compare/compare_painting.h"
 #include "compare/compare_run.h"
+#include "library/library_index.h"
 #include "picture_commands.h"
 #include "picture_output.h"
+#include "program_folder.h"
+#include "store/packs_file.h"
 #include "ui/common/qt_text.h"
 
 namespace volt::tool {
@@ -27,9 +31,12 @@ constexpr Size kDefaultCompareSize{1000, 560};
 void PrintCompareUsage(std::ostream& out) {
     out << "usage: volttool compare FILE.CGM... -o OUT [--x time|capacity]\n"
            "                        [--y voltage|current|capacity|temperature] [--size WxH]\n"
+           "                        [--library DIR]\n"
            "Writes the runs of the run files FILE (1 to 12) drawn over each other, as the\n"
            "comparison window shows them: each run in its own colour, a legend with each run's\n"
-           "title and capacity, and the scales. --y picks what is drawn up the chart (default\n"
+           "title, pack and capacity, and the scales. The packs are those of the run library\n"
+           "of DIR/Data (its packs.json; default: the folder volttool library uses).\n"
+           "--y picks what is drawn up the chart (default\n"
            "voltage), --x what it is drawn against: elapsed time (default) or capacity in mAh.\n"
            "The picture has W x H pixels (default 1000x560; each side 1 to 10000).\n"
            "The format follows OUT's extension: .png, .bmp, .wmf (placeable metafile), .svg or\n"
@@ -38,6 +45,29 @@ void PrintCompareUsage(std::ostream& out) {
            "Exit status: 0 written, 1 a FILE is missing or not a run file, or OUT cannot be\n"
            "written (nothing is written then), 2 bad arguments, more than 12 files or an\n"
            "unknown extension.\n";
+}
+
+// The pack the run library gives each file (UTF-8 in packs.json, Windows-1252 on the chart);
+// empty for a file it has none for, or when there is no packs.json.
+std::vector<std::string> PacksOf(const std::vector<std::string_view>& files,
+                                 const std::filesystem::path& applicationDirectory) {
+    const std::filesystem::path data = applicationDirectory / "Data";
+    const std::optional<PacksFile> packs = ReadPacksFile(data / kPacksFileName);
+    std::vector<std::string> names;
+    for (const std::string_view file : files) {
+        std::error_code ec;
+        const std::filesystem::path path =
+            std::filesystem::absolute(std::filesystem::path{std::string(file)}, ec);
+        std::string name;
+        if (packs) {
+            if (const auto it = packs->Notes.find(LibraryKey(data, path));
+                it != packs->Notes.end()) {
+                name = Utf8ToCp1252(it->second.Pack);
+            }
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
 }
 
 }  // namespace
@@ -53,6 +83,7 @@ int PaintCompareCommand(std::span<const std::string_view> args,
     std::optional<std::string_view> output;
     CompareView view;
     Size size = kDefaultCompareSize;
+    std::optional<std::filesystem::path> library;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "-o" && hasValue && !output) {
@@ -79,6 +110,8 @@ int PaintCompareCommand(std::span<const std::string_view> args,
                 return kExitUsage;
             }
             size = *parsed;
+        } else if (args[i] == "--library" && hasValue) {
+            library = std::filesystem::path{std::string(args[++i])};
         } else if (!args[i].starts_with('-')) {
             files.push_back(args[i]);
         } else {
@@ -104,9 +137,12 @@ int PaintCompareCommand(std::span<const std::string_view> args,
         return kExitUsage;
     }
 
+    const std::vector<std::string> packs =
+        PacksOf(files, library.value_or(DefaultApplicationDirectory()));
     std::vector<CompareRun> runs;
-    for (const std::string_view file : files) {
-        CompareRunLoad load = LoadCompareRun(std::filesystem::path{std::string(file)});
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::string_view file = files[k];
+        CompareRunLoad load = LoadCompareRun(std::filesystem::path{std::string(file)}, packs[k]);
         if (!load.Run) {
             err << "volttool compare: " << file << ": " << load.Error << "\n";
             return kExitFailed;

@@ -78,19 +78,6 @@ void WriteRunLine(std::string& text, const fs::path& file, const LibraryRun& run
     line.End();
 }
 
-std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// The folder Voltdesk beside this program would use.
-fs::path DefaultApplicationDirectory() {
-    const fs::path program = ThisProgramFolder();
-    const std::optional<std::string> dataHome = Variable("XDG_DATA_HOME");
-    const std::optional<std::string> home = Variable("HOME");
-    return SettleApplicationDirectory(program, access(program.c_str(), W_OK) == 0, dataHome, home);
-}
-
 BatteryTypeNames NamesOf(const fs::path& applicationDirectory) {
     BatteryTypeNames names;
     LoadBatteryTypeNames(names, applicationDirectory / FrameDecoder::kTwoChannelNamesFile);

@@ -28,6 +28,11 @@ class LocalClock {
 // cannot convert it or its year does not fit an int.
 [[nodiscard]] std::optional<LocalDateTime> LocalDateTimeAt(std::time_t secondsSince1970);
 
+// A local date and time counted as seconds since 1970 as if the local clock were UTC: a plain
+// number that sorts and subtracts like the wall clock, with no time zone or daylight saving in it.
+[[nodiscard]] std::int64_t LocalSeconds(const LocalDateTime& t) noexcept;
+[[nodiscard]] LocalDateTime FromLocalSeconds(std::int64_t seconds) noexcept;
+
 // The last two digits of a date or time field, with a leading zero: 2026 gives "26", 7 gives "07".
 [[nodiscard]] std::string TwoDigitText(int value);
 

@@ -1,7 +1,10 @@
 #pragma once
 // The colours of compared runs: fixed, whatever the user's colour scheme, so that a comparison
-// reads the same on screen, on paper and in a saved picture. Twelve colours that stand out on
-// the comparison's light background and from each other; run k takes entry k.
+// reads the same on screen, on paper and in a saved picture. Twelve colours of Green-Armytage's
+// colour alphabet (2010), a palette made for telling many lines apart: those that stand out on
+// the comparison's light background, picked so that no two lie close (navy beside blue, or
+// maroon beside brown and red, read as one run). The first ones differ the most, for the usual
+// comparison of a few runs; run k takes entry k.
 
 #include <array>
 #include <cstddef>
@@ -11,18 +14,18 @@
 namespace volt {
 
 inline constexpr std::array<Color, 12> kComparePalette = {{
-    {31, 119, 180},   // blue
-    {214, 39, 40},    // red
-    {44, 160, 44},    // green
-    {255, 127, 14},   // orange
-    {148, 103, 189},  // violet
-    {140, 86, 75},    // brown
-    {227, 119, 194},  // pink
-    {23, 190, 207},   // cyan
-    {140, 140, 140},  // grey
-    {150, 150, 0},    // olive
-    {0, 0, 128},      // navy
-    {128, 0, 64},     // wine
+    {0, 117, 220},    // blue
+    {255, 80, 5},     // zinnia
+    {43, 206, 72},    // green
+    {25, 25, 25},     // ebony
+    {116, 10, 255},   // violet
+    {143, 124, 0},    // khaki
+    {153, 0, 0},      // wine
+    {0, 92, 49},      // forest
+    {76, 0, 92},      // damson
+    {128, 128, 128},  // iron
+    {255, 164, 5},    // orpiment
+    {240, 163, 255},  // amethyst
 }};
 
 // The comparison's own look: a light background and dark texts.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "compare/pack_details.h"
 #include "library/library_run.h"
 
 namespace volt {
@@ -42,6 +43,16 @@ class LibraryStore {
     [[nodiscard]] virtual std::optional<std::string> SetPackNote(
         const std::vector<std::string>& keys, const std::optional<std::string>& pack,
         const std::optional<std::string>& note) = 0;
+
+    // The details the user gave packs, by pack name.
+    [[nodiscard]] virtual PackDetailsByName AllPackDetails() = 0;
+    // Empty details remove the pack's.
+    [[nodiscard]] virtual std::optional<std::string> SetPackDetails(const std::string& pack,
+                                                                    const PackDetails& details) = 0;
+    // Every run of pack from becomes one of pack to, in one step; a pack of that name that
+    // exists already takes them in (its details stay; from's go when it had none).
+    [[nodiscard]] virtual std::optional<std::string> RenamePack(const std::string& from,
+                                                                const std::string& to) = 0;
 };
 
 }  // namespace volt

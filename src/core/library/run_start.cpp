@@ -7,7 +7,6 @@
 namespace volt {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kSecondsPerMinute = 60;
 constexpr std::size_t kStampChars = 15;      // "_yymmdd_hhmmss_"
 constexpr std::size_t kTitleTimeChars = 12;  // "dd/Mon hh:mm"
@@ -52,31 +51,6 @@ std::optional<std::int64_t> TitleStart(const LocalDateTime& title, std::int64_t 
 }
 
 }  // namespace
-
-std::int64_t LocalSeconds(const LocalDateTime& t) noexcept {
-    using namespace std::chrono;
-    const year_month_day date{year{t.Year}, month{static_cast<unsigned>(t.Month)},
-                              day{static_cast<unsigned>(t.Day)}};
-    const std::int64_t days = sys_days{date}.time_since_epoch().count();
-    return days * kSecondsPerDay + t.Hour * 3600 + t.Minute * 60 + t.Second;
-}
-
-LocalDateTime FromLocalSeconds(std::int64_t seconds) noexcept {
-    using namespace std::chrono;
-    std::int64_t days = seconds / kSecondsPerDay;
-    std::int64_t rest = seconds % kSecondsPerDay;
-    if (rest < 0) {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    const year_month_day date{sys_days{std::chrono::days{days}}};
-    return LocalDateTime{static_cast<int>(date.year()),
-                         static_cast<int>(static_cast<unsigned>(date.month())),
-                         static_cast<int>(static_cast<unsigned>(date.day())),
-                         static_cast<int>(rest / 3600),
-                         static_cast<int>(rest / 60 % 60),
-                         static_cast<int>(rest % 60)};
-}
 
 std::optional<LocalDateTime> TimeInRunFileName(std::string_view stem) noexcept {
     if (stem.size() < kStampChars) {

@@ -16,11 +16,6 @@
 
 namespace volt {
 
-// Local date and time as seconds since 1970 counted as if the local time were UTC: it sorts
-// and subtracts like a time stamp and prints without a time zone.
-[[nodiscard]] std::int64_t LocalSeconds(const LocalDateTime& t) noexcept;
-[[nodiscard]] LocalDateTime FromLocalSeconds(std::int64_t seconds) noexcept;
-
 // The last "_yymmdd_hhmmss_" in a file's stem (years 2000..2099), checked for a real date.
 [[nodiscard]] std::optional<LocalDateTime> TimeInRunFileName(std::string_view stem) noexcept;
 

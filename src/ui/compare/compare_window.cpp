@@ -2,31 +2,25 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cctype>
+#include <algorithm>
 
 #include "common/cp1252.h"
 #include "common/file_replace.h"
 #include "compare/compare_legend.h"
 #include "compare/compare_palette.h"
-#include "files/print_report.h"
 #include "ui/common/qt_color.h"
 #include "ui/common/qt_text.h"
+#include "ui/compare/chart_output.h"
 #include "ui/compare/compare_chart_widget.h"
-#include "ui/files/print_form.h"
-#include "ui/graph/chart_export.h"
 #include "ui/graph/wmf_canvas.h"
 
 namespace volt {
 namespace {
-
-constexpr const char* kBitmapFilter = "Bitmap file(*.BMP);;PNG picture(*.png);;All Files(*.*)";
 
 [[nodiscard]] QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
@@ -125,6 +119,7 @@ void CompareWindow::ViewChosen() {
     chart_->SetView({static_cast<CompareQuantity>(quantity_->currentIndex()),
                      static_cast<CompareAxis>(axis_->currentIndex())});
     chartWidget_->ChartChanged();
+    ShowReadout();  // the hint names the axis
 }
 
 void CompareWindow::ShowReadout() {
@@ -136,19 +131,34 @@ void CompareWindow::ShowReadout() {
                                        : QStringLiteral("capacity")));
         return;
     }
-    QString html = QStringLiteral("<b>%1</b>&nbsp;&nbsp; ").arg(Utf8(readout->PositionText));
-    for (std::size_t k = 0; k < readout->Runs.size(); ++k) {
+    // A small table, a few runs to a line, each run a colour key, its name and its value, so
+    // that twelve runs read as rows instead of a text wrapped inside the names.
+    const std::size_t runs = readout->Runs.size();
+    const std::size_t perLine = runs > 4 ? 3 : std::max<std::size_t>(runs, 1);
+    QString html = QStringLiteral("<b>%1</b><table cellspacing=\"0\" cellpadding=\"1\">")
+                       .arg(Utf8(readout->PositionText).toHtmlEscaped());
+    const auto noBreak = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    };
+    for (std::size_t k = 0; k < runs; ++k) {
+        if (k % perLine == 0) {
+            html += QStringLiteral("<tr>");
+        }
         const CompareRun& run = chart_->Runs()[k];
         QString name = Cp1252ToQString(LegendTextOf(run, k).Title);
         if (!run.Pack.empty()) {
             name += QStringLiteral(" (%1)").arg(Cp1252ToQString(run.Pack));
         }
-        html += QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2:&nbsp;%3 &nbsp; ")
-                    .arg(ToQColor(CompareColor(k)).name(), name.toHtmlEscaped(),
-                         Utf8(readout->Runs[k].Text)
-                             .toHtmlEscaped()
-                             .replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+        html += QStringLiteral(
+                    "<td style=\"color:%1\">&#9632;</td><td>%2</td>"
+                    "<td align=\"right\"><b>%3</b>&nbsp;&nbsp;&nbsp;</td>")
+                    .arg(ToQColor(CompareColor(k)).name(), noBreak(name),
+                         noBreak(Utf8(readout->Runs[k].Text)));
+        if (k % perLine == perLine - 1 || k + 1 == runs) {
+            html += QStringLiteral("</tr>");
+        }
     }
+    html += QStringLiteral("</table>");
     readout_->setText(html);
 }
 
@@ -157,12 +167,7 @@ void CompareWindow::CopyToClipboard() {
 }
 
 std::optional<std::string> CompareWindow::SaveBitmap(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return ReplaceFileContents(
-        path, EncodeImage(chartWidget_->Bitmap(), extension == ".png" ? "PNG" : "BMP"));
+    return SaveChartBitmap(chartWidget_->Bitmap(), path);
 }
 
 std::optional<std::string> CompareWindow::WriteMetafile(const std::filesystem::path& path) {
@@ -172,33 +177,17 @@ std::optional<std::string> CompareWindow::WriteMetafile(const std::filesystem::p
 }
 
 void CompareWindow::Print() {
-    if (!printFolder_) {
-        printFolder_.emplace();
-    }
-    if (!printFolder_->isValid()) {
-        QMessageBox::critical(this, windowTitle(), printFolder_->errorString());
-        printFolder_.reset();
-        return;
-    }
-    const std::filesystem::path path =
-        std::filesystem::path(printFolder_->path().toStdString()) / kPrintMetafileName;
-    if (const std::optional<std::string> error = WriteMetafile(path)) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(*error));
-        return;
-    }
-    TPrintForm().PreviewChartMetafile(path, this);
+    const Size size{chartWidget_->width(), chartWidget_->height()};
+    PrintChart(this, printFolder_, size,
+               [&](Canvas& canvas) { chartWidget_->Paint(canvas, size); });
 }
 
 void CompareWindow::SaveClicked() {
-    QFileDialog dialog(this, QString(), QString(), QString::fromLatin1(kBitmapFilter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<std::filesystem::path> path = AskChartBitmapPath(this, dataFolder_);
+    if (!path) {
         return;
     }
-    const std::filesystem::path path(dialog.selectedFiles().front().toStdString());
-    if (const std::optional<std::string> error = SaveBitmap(path)) {
+    if (const std::optional<std::string> error = SaveBitmap(*path)) {
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(*error));
     }
 }

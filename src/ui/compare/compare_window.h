@@ -3,7 +3,7 @@
 // (voltage, current, capacity, temperature) and the axis (time, capacity); the legend names each
 // run in its colour; the line under the chart reads every run's value at the pointer. Print,
 // copy and save work on the chart as they do on a graph window's: a metafile in the report's
-// preview, a bitmap on the clipboard, a bitmap file.
+// preview, a bitmap on the clipboard, a bitmap file (ui/compare/chart_output).
 
 #include <QLabel>
 #include <QString>
@@ -41,6 +41,8 @@ class CompareWindow : public QWidget {
     [[nodiscard]] const CompareChart& Chart() const noexcept { return *chart_; }
     [[nodiscard]] CompareChartWidget& ChartWidget() noexcept { return *chartWidget_; }
     void SetView(CompareView view);
+    // Where Save opens; empty: the current folder.
+    void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
 
     // The output commands. Each returns the platform's message when a file cannot be written.
     void CopyToClipboard();
@@ -60,6 +62,7 @@ class CompareWindow : public QWidget {
     QLabel* readout_ = nullptr;
     QLabel* problems_ = nullptr;
     std::optional<QTemporaryDir> printFolder_;  // made by the first Print
+    QString dataFolder_;
 };
 
 }  // namespace volt

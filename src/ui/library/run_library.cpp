@@ -96,6 +96,28 @@ std::optional<std::string> RunLibrary::SetPackNote(const std::vector<std::string
     return error;
 }
 
+PackDetailsByName RunLibrary::AllPackDetails() {
+    LibraryStore* store = Store();
+    return store != nullptr ? store->AllPackDetails() : PackDetailsByName{};
+}
+
+std::optional<std::string> RunLibrary::SetPackDetails(const std::string& pack,
+                                                      const PackDetails& details) {
+    LibraryStore* store = Store();
+    if (store == nullptr) {
+        return notice_.toStdString();
+    }
+    return store->SetPackDetails(pack, details);
+}
+
+std::optional<std::string> RunLibrary::RenamePack(const std::string& from, const std::string& to) {
+    LibraryStore* store = Store();
+    if (store == nullptr) {
+        return notice_.toStdString();
+    }
+    return store->RenamePack(from, to);
+}
+
 QString RunLibrary::TakeNotice() {
     return std::exchange(notice_, QString());
 }

@@ -34,6 +34,9 @@ class RunLibrary {
     std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note);
+    [[nodiscard]] PackDetailsByName AllPackDetails();
+    std::optional<std::string> SetPackDetails(const std::string& pack, const PackDetails& details);
+    std::optional<std::string> RenamePack(const std::string& from, const std::string& to);
 
     // What the window's status line says once: a database set aside (at the start or found
     // damaged while running, when the rows are to be read again), a packs.json that could not

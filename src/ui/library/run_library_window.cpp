@@ -226,6 +226,10 @@ void RunLibraryWindow::LookAgain() {
     lookAgain_->start();
 }
 
+void RunLibraryWindow::PacksChanged() {
+    Reload();
+}
+
 void RunLibraryWindow::Reload() {
     std::set<std::string> selected;
     for (const int row : SelectedRows()) {

@@ -41,6 +41,8 @@ class RunLibraryWindow final : public QWidget {
 
     // Something may have changed in the folders (a run ended, a file was saved): look again.
     void LookAgain();
+    // Packs were renamed or merged elsewhere (the pack history): read the rows again.
+    void PacksChanged();
 
     [[nodiscard]] QTableView& Table() noexcept { return *table_; }
     [[nodiscard]] RunLibraryModel& Model() noexcept { return *model_; }

@@ -15,8 +15,8 @@
 #include "files/run_file_check.h"
 #include "files/run_file_magic.h"
 #include "ui/common/qt_text.h"
+#include "ui/files/data_folder_sidebar.h"
 #include "ui/graph/graph_window.h"
-#include "ui/monitor/data_folder_sidebar.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {

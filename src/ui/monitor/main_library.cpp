@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ void Tmf::CompareRuns(const QStringList& files) {
     }
     auto* window = new CompareWindow(sources, this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetDataFolder(DataFolder());
     window->show();
 }
 
@@ -68,15 +70,52 @@ void Tmf::ShowPackHistory(const QString& pack, const QStringList& files) {
             continue;
         }
         const LibraryRun& run = row->second;
-        runs.push_back({run.StartLocal,
+        PackRun packRun{run.StartLocal,
                         run.Mode == kChargeMode ? PackRunMode::Charge : PackRunMode::Discharge,
-                        run.Summary.capacity_mah, run.Summary.end_cell_spread_mv, run.Title,
-                        file.toStdString()});
+                        run.Summary.capacity_mah,
+                        run.Summary.end_cell_spread_mv,
+                        run.Title,
+                        file.toStdString(),
+                        run.User.Note,
+                        run.Summary.complete};
+        runs.push_back(std::move(packRun));
     }
-    auto* window = new PackHistoryWindow(pack.toStdString(), std::move(runs), this);
+    const std::string utf8Pack = pack.toStdString();
+    PackHistoryActions actions;
+    actions.SaveDetails = [this](const std::string& name, const PackDetails& details) {
+        return library_->SetPackDetails(name, details);
+    };
+    actions.RenamePack = [this](const std::string& from, const std::string& to) {
+        return library_->RenamePack(from, to);
+    };
+    std::set<QString> others;
+    for (const auto& [file, run] : rows) {
+        if (!run.User.Pack.empty() && run.User.Pack != utf8Pack) {
+            others.insert(QString::fromStdString(run.User.Pack));
+        }
+    }
+    actions.OtherPacks = QStringList(others.begin(), others.end());
+    actions.DataFolder = DataFolder();
+    PackDetailsByName details = library_->AllPackDetails();
+    auto* window = new PackHistoryWindow(utf8Pack, std::move(runs), std::move(details[utf8Pack]),
+                                         std::move(actions), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &PackHistoryWindow::RunActivated, this,
             [this](const QString& file) { static_cast<void>(OpenRunFile(file)); });
+    // The runs carry the new name: the library's rows show it, and the history opens again
+    // under it (merged with the runs that had it already).
+    connect(window, &PackHistoryWindow::PackRenamed, this, [this](const QString& renamed) {
+        if (libraryWindow_ != nullptr) {
+            libraryWindow_->PacksChanged();
+        }
+        QStringList packFiles;
+        for (const auto& [file, run] : RowsByFile(*library_)) {
+            if (run.User.Pack == renamed.toStdString()) {
+                packFiles << file;
+            }
+        }
+        ShowPackHistory(renamed, packFiles);
+    });
     window->show();
 }
 

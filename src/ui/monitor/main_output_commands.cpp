@@ -10,9 +10,9 @@
 #include <QPointer>
 
 #include "files/print_report.h"
+#include "ui/files/data_folder_sidebar.h"
 #include "ui/graph/chart_export.h"
 #include "ui/graph/graph_window.h"
-#include "ui/monitor/data_folder_sidebar.h"
 #include "ui/monitor/main_window.h"
 
 namespace volt {

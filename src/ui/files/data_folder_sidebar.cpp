@@ -1,4 +1,4 @@
-#include "ui/monitor/data_folder_sidebar.h"
+#include "ui/files/data_folder_sidebar.h"
 
 #include <QFileDialog>
 #include <QList>
