@@ -556,8 +556,9 @@ TEST_F(SqliteLibraryStoreTest, PackDetailsAndRenamesAreKeptAndWrittenToPacksJson
     }
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_EQ(store->AllPackDetails(), (PackDetailsByName{{"Blue", bleu}}));
-    const std::optional<PacksFile> packs = ReadPacksFile(Data() / "packs.json");
-    ASSERT_TRUE(packs);
+    const PacksFileRead read = ReadPacksFile(Data() / "packs.json");
+    ASSERT_EQ(read.Is, PacksFileRead::State::Read);
+    const PacksFile* packs = &read.Packs;
     EXPECT_EQ(packs->Packs, (PackDetailsByName{{"Blue", bleu}}));
     for (const char* key : {"a", "b", "c", "d"}) {
         EXPECT_EQ(packs->Notes.at(key).Pack, "Blue") << key;
@@ -581,10 +582,11 @@ TEST(PacksFileTest, RoundTripAndDamagedText) {
     packs.Packs["Only cells"] = {std::nullopt, 4, ""};
     EXPECT_EQ(ParsePacksFile(PacksFileText(packs)), packs);
     // Details that are not whole counts above 0 are not read; the rest of the pack's are.
-    const PacksFile odd = ParsePacksFile(
+    const std::optional<PacksFile> odd = ParsePacksFile(
         R"({"packs": {"a": {"nominal_mah": -5, "cells": "3", "first_use": "2025-01-01"},)"
         R"( "b": {"nominal_mah": 1.5}, "c": 7}})");
-    EXPECT_EQ(odd.Packs, (PackDetailsByName{{"a", {std::nullopt, std::nullopt, "2025-01-01"}}}));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->Packs, (PackDetailsByName{{"a", {std::nullopt, std::nullopt, "2025-01-01"}}}));
 
     // No JSON object: nothing; an object with odd members: what can be read of it.
     const struct {

@@ -52,14 +52,15 @@ void PrintCompareUsage(std::ostream& out) {
 std::vector<std::string> PacksOf(const std::vector<std::string_view>& files,
                                  const std::filesystem::path& applicationDirectory) {
     const std::filesystem::path data = applicationDirectory / "Data";
-    const std::optional<PacksFile> packs = ReadPacksFile(data / kPacksFileName);
+    const PacksFileRead read = ReadPacksFile(data / kPacksFileName);
+    const PacksFile* packs = read.Is == PacksFileRead::State::Read ? &read.Packs : nullptr;
     std::vector<std::string> names;
     for (const std::string_view file : files) {
         std::error_code ec;
         const std::filesystem::path path =
             std::filesystem::absolute(std::filesystem::path{std::string(file)}, ec);
         std::string name;
-        if (packs) {
+        if (packs != nullptr) {
             if (const auto it = packs->Notes.find(LibraryKey(data, path));
                 it != packs->Notes.end()) {
                 name = Utf8ToCp1252(it->second.Pack);
