@@ -71,24 +71,28 @@ TEST(RunFileReaders, EveryReaderRefusesTheSameDamageAndReadsTheSameSamples) {
         Verdict Expected;
         std::int32_t Samples;  // read by every reader when sound
         const char* Damage;    // a part of the text when damaged
+        std::int32_t Whole;    // the summary's: only whole records count, fewer mark it cut short
     };
     const Case cases[] = {
-        {"a recorded run", recorded, Verdict::Sound, 3, ""},
+        {"a recorded run", recorded, Verdict::Sound, 3, "", 3},
         {"mode 226", With(recorded, [](auto& b) { b[cgm_offset::kMode] = 226; }), Verdict::Damaged,
-         0, "mode 226"},
+         0, "mode 226", 0},
         {"battery type 7", With(recorded, [](auto& b) { b[cgm_offset::kBatteryType] = 7; }),
-         Verdict::Damaged, 0, "battery type 7"},
+         Verdict::Damaged, 0, "battery type 7", 0},
         {"one sample more than a run", With(recorded, count(28801)), Verdict::Damaged, 0,
-         "sample count 28801"},
+         "sample count 28801", 0},
         {"the largest count", With(recorded, count(INT32_MAX)), Verdict::Damaged, 0,
-         "sample count 2147483647"},
-        {"a megabyte of noise", NoiseBehindTheMagic(), Verdict::Damaged, 0, "The graph is damaged"},
+         "sample count 2147483647", 0},
+        {"a megabyte of noise", NoiseBehindTheMagic(), Verdict::Damaged, 0, "The graph is damaged",
+         0},
         // What the damage rules let through: a short file reads its missing records as zeros,
         // up to a full run and no further; a negative count reads no samples.
+        // The summary counts a sample only with its value and its cell record where the count
+        // puts them: here the value block itself is cut.
         {"a full run's count in three samples", With(recorded, count(28800)), Verdict::Sound, 28800,
-         ""},
-        {"a negative count", With(recorded, count(-5)), Verdict::Sound, 0, ""},
-        {"no magic", With(recorded, [](auto& b) { b[1] = 'X'; }), Verdict::NotRunFile, 0, ""},
+         "", 0},
+        {"a negative count", With(recorded, count(-5)), Verdict::Sound, 0, "", 0},
+        {"no magic", With(recorded, [](auto& b) { b[1] = 'X'; }), Verdict::NotRunFile, 0, "", 0},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
@@ -119,7 +123,8 @@ TEST(RunFileReaders, EveryReaderRefusesTheSameDamageAndReadsTheSameSamples) {
 
         const RunFileSummary summary = SummariseRunFile(file);
         EXPECT_EQ(summary.IsRunFile, c.Expected == Verdict::Sound);
-        EXPECT_EQ(summary.Summary.samples, c.Samples);
+        EXPECT_EQ(summary.Summary.samples, c.Whole);
+        EXPECT_EQ(summary.Summary.complete, c.Whole == c.Samples);
 
         const CompareRunLoad compared = LoadCompareRun(file);
         ASSERT_EQ(compared.Run.has_value(), c.Expected == Verdict::Sound) << compared.Error;
