@@ -27,7 +27,7 @@ constexpr std::int64_t kApplicationId = 0x566C7472;  // "Vltr": this program's d
 constexpr int kBusyTimeoutMs = 5000;                 // another thread's batch commits meanwhile
 
 // Step i brings a database of user_version i to i + 1.
-constexpr std::array<std::string_view, 2> kSchemaSteps{
+constexpr std::array<std::string_view, 3> kSchemaSteps{
     "CREATE TABLE runs(key TEXT PRIMARY KEY, size INTEGER NOT NULL, modified_ns INTEGER NOT NULL,"
     " channel INTEGER NOT NULL, mode INTEGER NOT NULL, battery_type INTEGER NOT NULL,"
     " title TEXT NOT NULL, start_local INTEGER NOT NULL, samples INTEGER NOT NULL,"
