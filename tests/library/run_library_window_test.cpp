@@ -137,7 +137,7 @@ class RunLibraryWindowTest : public QObject {
         QCOMPARE(model.rowCount(), 1);
         text->clear();
         QCOMPARE(model.rowCount(), 3);
-        model.SetFilter({"", {}, 2, {}});
+        model.SetFilter({"", {}, 2, {}, {}, {}, {}});
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(Cell(model, 0, LibraryColumn::Mode), QStringLiteral("Charge"));
     }
