@@ -45,6 +45,8 @@ class RunLibraryModel final : public QAbstractTableModel {
 
   private:
     void Reselect();
+    // Applies a change to the rows and moves the view's persistent rows with their runs.
+    void Relayout(const std::function<void()>& change);
 
     const BatteryTypeNames& names_;
     std::vector<LibraryRun> runs_;

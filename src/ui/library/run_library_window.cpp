@@ -8,17 +8,18 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <set>
 
 #include "common/battery_type_names.h"
 #include "common/cp1252.h"
@@ -57,6 +58,14 @@ class PackNoteDelegate final : public QStyledItemDelegate {
             }
             auto* completer = new QCompleter(packs, line);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
+            // The list is as wide as its longest name, not as the column.
+            QAbstractItemView& popup = *completer->popup();
+            int widest = 0;
+            for (const QString& pack : packs) {
+                widest = std::max(widest, popup.fontMetrics().horizontalAdvance(pack));
+            }
+            popup.setMinimumWidth(widest + kCellPadding +
+                                  popup.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
             line->setCompleter(completer);
         }
         return editor;
@@ -158,6 +167,7 @@ void RunLibraryWindow::BuildLayout() {
             OpenSelected();
         }
     });
+    table_->installEventFilter(this);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RunLibraryWindow::UpdateCommands);
 
@@ -206,6 +216,18 @@ void RunLibraryWindow::BuildLayout() {
     UpdateCommands();
 }
 
+bool RunLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // F2 edits from any cell of a selected row: the note in the Note column, else the pack.
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+        table_->viewport()->findChild<QLineEdit*>() == nullptr) {  // no edit under way
+        const bool note = table_->currentIndex().column() == static_cast<int>(LibraryColumn::Note);
+        EditSelected(note ? LibraryColumn::Note : LibraryColumn::Pack);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void RunLibraryWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!loaded_) {
@@ -231,25 +253,20 @@ void RunLibraryWindow::PacksChanged() {
 }
 
 void RunLibraryWindow::Reload() {
-    std::set<std::string> selected;
-    for (const int row : SelectedRows()) {
-        selected.insert(model_->Run(row).Key);
-    }
-    const bool wasEmpty = model_->AllRuns().empty();
+    // The run at the top of the view stays there: rows added above it (a run that ended) do
+    // not push the rows under the pointer down. The model keeps the selection.
+    const int top = table_->rowAt(0);
+    const std::string topKey = top >= 0 ? model_->Run(top).Key : std::string();
     model_->SetRuns(library_.Runs());
     TakeLibraryNotice();
-    if (wasEmpty) {
-        FitColumns();
-    }
-    if (!selected.empty()) {
-        QItemSelection selection;
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            if (selected.contains(model_->Run(row).Key)) {
-                selection.select(model_->index(row, 0),
-                                 model_->index(row, model_->columnCount() - 1));
-            }
-        }
-        table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    FitColumns();
+    if (const int row = topKey.empty() ? -1 : model_->RowOf(topKey); row >= 0 && row != top) {
+        table_->doItemsLayout();  // the scroll bar's range takes in the new rows
+        QScrollBar& bar = *table_->verticalScrollBar();
+        const int step = table_->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                             ? 1
+                             : table_->verticalHeader()->defaultSectionSize();
+        bar.setValue(bar.value() + (row - top) * step);
     }
     FillPackChoices();
     UpdateCommands();
@@ -258,10 +275,17 @@ void RunLibraryWindow::Reload() {
 void RunLibraryWindow::FitColumns() {
     // The widths of the header and of the first rows' texts: the view's own fitting looks only
     // at the rows in sight, and there are none before the window has its size.
-    const QFontMetrics header(table_->horizontalHeader()->font());
+    // The last column takes the rest of the window's width (and its texts show whole in the
+    // row's tooltip) instead of widening the table past the window.
+    const QHeaderView& horizontal = *table_->horizontalHeader();
+    const int stretched = horizontal.logicalIndex(horizontal.count() - 1);
+    const QFontMetrics header(horizontal.font());
     const QFontMetrics cells(table_->font());
     const int rows = std::min(model_->rowCount(), kRowsToFit);
     for (int column = 0; column < model_->columnCount(); ++column) {
+        if (column == stretched) {
+            continue;
+        }
         int width = header.horizontalAdvance(
                         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
                     kHeaderPadding;
@@ -342,6 +366,11 @@ void RunLibraryWindow::UpdateCommands() {
     setPack_->setEnabled(selected > 0);
     setNote_->setEnabled(selected > 0);
     compare_->setEnabled(selected >= 2 && selected <= kMaxCompared);
+    compare_->setToolTip(selected > kMaxCompared
+                             ? QStringLiteral("Compare draws at most %1 runs; %2 are selected")
+                                   .arg(kMaxCompared)
+                                   .arg(selected)
+                             : QStringLiteral("Draw the selected runs over each other"));
     packHistory_->setEnabled(!SharedPack().isEmpty());
     count_->setText(selected > 1 ? QStringLiteral("%1 of %2 runs, %3 selected")
                                        .arg(model_->rowCount())
@@ -369,6 +398,7 @@ bool RunLibraryWindow::SetPackNote(const std::vector<int>& rows, LibraryColumn c
         return false;
     }
     model_->SetUser(keys, pack, note);
+    FitColumns();
     if (pack) {
         FillPackChoices();
     }

@@ -55,6 +55,7 @@ class RunLibraryWindow final : public QWidget {
     bool SetPackNote(const std::vector<int>& rows, LibraryColumn column, const QString& text);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
