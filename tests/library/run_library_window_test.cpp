@@ -5,7 +5,10 @@
 // that a damaged database (also one damaged while the window is open, which is then built
 // again), or a packs.json that cannot be read, was set aside.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "common/battery_type_names.h"
@@ -98,6 +103,15 @@ std::set<std::string> SelectedKeys(RunLibraryWindow& window) {
         keys.insert(window.Model().Run(row).Key);
     }
     return keys;
+}
+
+template <typename Widget>
+Widget& Child(QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no %s", name);
+    }
+    return *widget;
 }
 
 void SelectRows(QTableView& table, std::initializer_list<int> rows) {
@@ -317,6 +331,83 @@ class RunLibraryWindowTest : public QObject {
                 [&] { return table.viewport()->findChild<QLineEdit*>() == nullptr; }, 5s));
             QCOMPARE(Cell(model, 1, c.Edited), QString::fromLatin1(c.Text));
         }
+    }
+
+    void theRangesFilterAndTheShownTableIsExported() {
+        const fs::path cut = Data() / "Runs" / "CH1_Discharge_LiPo_261202_120000_.CGM";
+        WriteRun(cut, 86, 1, 1);
+        fs::resize_file(cut, 2000);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        auto* dates = &Child<QCheckBox>(window, "FilterDates");
+        auto* from = &Child<QDateEdit>(window, "FilterFrom");
+        auto* to = &Child<QDateEdit>(window, "FilterTo");
+        auto* figure = &Child<QComboBox>(window, "FilterFigure");
+        auto* low = &Child<QLineEdit>(window, "FilterLow");
+        auto* high = &Child<QLineEdit>(window, "FilterHigh");
+
+        // 2 December to 3 December: the charge, the run cut short and the NiMh discharge.
+        from->setDate(QDate(2026, 12, 2));
+        to->setDate(QDate(2026, 12, 3));
+        dates->setChecked(true);
+        QCOMPARE(model.rowCount(), 3);
+        // Capacity from 150 mAh on: the charge alone; the run cut short has no capacity.
+        figure->setCurrentIndex(figure->findText(QStringLiteral("Capacity (mAh)")));
+        QTest::keyClicks(low, QStringLiteral("150"));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Capacity), QStringLiteral("200 mAh"));
+        dates->setChecked(false);
+        QCOMPARE(model.rowCount(), 2);
+        QTest::keyClicks(high, QStringLiteral("250"));
+        QCOMPARE(model.rowCount(), 1);
+        figure->setCurrentIndex(figure->findText(QStringLiteral("Duration (min)")));
+        QCOMPARE(model.rowCount(), 0);  // 150 to 250 minutes
+        figure->setCurrentIndex(0);
+        QCOMPARE(model.rowCount(), 4);
+
+        // The shown rows and columns, in the header's order.
+        model.SetFilter({"", {}, 1, {}, {}, {}, {}});
+        QTableView& table = window.Table();
+        for (int column = static_cast<int>(LibraryColumn::Channel);
+             column < static_cast<int>(LibraryColumn::Capacity); ++column) {
+            table.hideColumn(column);
+        }
+        table.hideColumn(static_cast<int>(LibraryColumn::Note));
+        table.horizontalHeader()->moveSection(static_cast<int>(LibraryColumn::Pack), 0);
+        const fs::path csv = dir_->Path() / "table.csv";
+        QVERIFY(window.ExportTable(QString::fromStdString(csv.string())));
+        std::ifstream in(csv, std::ios::binary);
+        const QStringList lines =
+            QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}))
+                .split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);  // the header, three discharges and the last line's end
+        QCOMPARE(lines[0], QStringLiteral("Pack,Start,Capacity (mAh),Energy (Wh),"
+                                          "Mean voltage (V),Peak temp. (C),End spread (mV)"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral(",2026-12-03 ")) &&
+                     lines[1].section(QLatin1Char(','), 2, 2) == QStringLiteral("100"),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral(",2026-12-02 ")) &&
+                     lines[2].endsWith(QStringLiteral(",,,,,")),
+                 qPrintable(lines[2]));
+        QVERIFY(lines[3].startsWith(QStringLiteral(",2026-12-01 ")));
+        QCOMPARE(lines[4], QString());
+    }
+
+    void aTableThatCannotBeWrittenIsSaidWithTheReason() {
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        const fs::path nowhere = dir_->Path() / "no folder" / "table.csv";
+        QVERIFY(!window.ExportTable(QString::fromStdString(nowhere.string())));
+        QVERIFY2(window.Notice().contains(QStringLiteral("No such file or directory")),
+                 qPrintable(window.Notice()));
+        QVERIFY(!fs::exists(nowhere));
     }
 
     void aNewRunFileInTheFolderAppears() {

@@ -1,7 +1,12 @@
 #include "ui/library/run_library_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateEdit>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFontMetrics>
@@ -11,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,10 +26,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "common/battery_type_names.h"
 #include "common/cp1252.h"
+#include "common/file_replace.h"
 #include "library/library_index.h"
+#include "library/run_table_csv.h"
 #include "ui/common/qt_text.h"
 #include "ui/library/library_indexer.h"
 #include "ui/library/library_window_host.h"
@@ -144,6 +154,8 @@ void RunLibraryWindow::BuildLayout() {
     for (QComboBox* box : {filterType_, filterMode_, filterPack_}) {
         connect(box, &QComboBox::currentIndexChanged, this, &RunLibraryWindow::ApplyFilter);
     }
+    auto* ranges = new QHBoxLayout;
+    BuildRangeFilters(*ranges);
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("RunTable"));
@@ -181,6 +193,9 @@ void RunLibraryWindow::BuildLayout() {
     setNote_ = button("SetNote", "Set note...");
     compare_ = button("Compare", "Compare");
     packHistory_ = button("PackHistory", "Pack history");
+    export_ = button("ExportTable", "Export table...");
+    export_->setToolTip(QStringLiteral("Save the rows and columns shown as a CSV file"));
+    connect(export_, &QPushButton::clicked, this, &RunLibraryWindow::ChooseExportFile);
     connect(open_, &QPushButton::clicked, this, &RunLibraryWindow::OpenSelected);
     connect(setPack_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Pack); });
     connect(setNote_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Note); });
@@ -196,7 +211,7 @@ void RunLibraryWindow::BuildLayout() {
     count_->setObjectName(QStringLiteral("RunCount"));
 
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {open_, setPack_, setNote_, compare_, packHistory_}) {
+    for (QPushButton* b : {open_, setPack_, setNote_, compare_, packHistory_, export_}) {
         commands->addWidget(b);
     }
     commands->addStretch(1);
@@ -210,6 +225,7 @@ void RunLibraryWindow::BuildLayout() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addLayout(ranges);
     layout->addWidget(table_, 1);
     layout->addLayout(commands);
     layout->addWidget(notice_);
@@ -226,6 +242,67 @@ bool RunLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void RunLibraryWindow::BuildRangeFilters(QHBoxLayout& row) {
+    filterDates_ = new QCheckBox(QStringLiteral("Started from"), this);
+    filterDates_->setObjectName(QStringLiteral("FilterDates"));
+    const QDate today = QDate::currentDate();
+    const auto dateEdit = [this](const char* name, QDate date) {
+        auto* edit = new QDateEdit(date, this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));  // as the Start column
+        edit->setEnabled(false);
+        connect(edit, &QDateEdit::dateChanged, this, &RunLibraryWindow::ApplyFilter);
+        return edit;
+    };
+    filterFrom_ = dateEdit("FilterFrom", today.addMonths(-1));
+    filterTo_ = dateEdit("FilterTo", today);
+    connect(filterDates_, &QCheckBox::toggled, this, [this](bool on) {
+        filterFrom_->setEnabled(on);
+        filterTo_->setEnabled(on);
+        ApplyFilter();
+    });
+
+    filterFigure_ = new QComboBox(this);
+    filterFigure_->setObjectName(QStringLiteral("FilterFigure"));
+    filterFigure_->addItem(QStringLiteral("Any figures"), -1);
+    filterFigure_->addItem(QStringLiteral("Capacity (mAh)"),
+                           static_cast<int>(LibraryColumn::Capacity));
+    filterFigure_->addItem(QStringLiteral("Energy (Wh)"), static_cast<int>(LibraryColumn::Energy));
+    filterFigure_->addItem(QStringLiteral("Duration (min)"),
+                           static_cast<int>(LibraryColumn::Duration));
+    filterFigure_->setToolTip(QStringLiteral("A run cut short has no figures and is left out"));
+    const auto bound = [this](const char* name, const char* placeholder) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setPlaceholderText(QString::fromLatin1(placeholder));
+        edit->setValidator(new QDoubleValidator(0.0, 1e9, 3, edit));
+        edit->setClearButtonEnabled(true);
+        edit->setEnabled(false);
+        connect(edit, &QLineEdit::textChanged, this, &RunLibraryWindow::ApplyFilter);
+        return edit;
+    };
+    filterLow_ = bound("FilterLow", "lowest");
+    filterHigh_ = bound("FilterHigh", "highest");
+    connect(filterFigure_, &QComboBox::currentIndexChanged, this, [this] {
+        const bool on = filterFigure_->currentData().toInt() >= 0;
+        filterLow_->setEnabled(on);
+        filterHigh_->setEnabled(on);
+        ApplyFilter();
+    });
+
+    row.addWidget(filterDates_);
+    row.addWidget(filterFrom_);
+    row.addWidget(new QLabel(QStringLiteral("to"), this));
+    row.addWidget(filterTo_);
+    row.addSpacing(24);
+    row.addWidget(filterFigure_);
+    row.addWidget(filterLow_);
+    row.addWidget(new QLabel(QStringLiteral("to"), this));
+    row.addWidget(filterHigh_);
+    row.addStretch(1);
 }
 
 void RunLibraryWindow::showEvent(QShowEvent* event) {
@@ -333,8 +410,67 @@ void RunLibraryWindow::ApplyFilter() {
     } else if (pack == 0) {
         filter.Pack = filterPack_->currentText().toStdString();
     }
+    AddRanges(filter);
     model_->SetFilter(std::move(filter));
     UpdateCommands();
+}
+
+void RunLibraryWindow::AddRanges(RunFilter& filter) const {
+    if (filterDates_->isChecked()) {
+        // The start counts in local time as seconds since 1970, whole days from midnight.
+        constexpr std::int64_t kDay = 24 * 60 * 60;
+        const QDate epoch(1970, 1, 1);
+        filter.StartFrom = epoch.daysTo(filterFrom_->date()) * kDay;
+        filter.StartBefore = (epoch.daysTo(filterTo_->date()) + 1) * kDay;
+    }
+    if (const int column = filterFigure_->currentData().toInt(); column >= 0) {
+        FigureRange range;
+        range.Column = static_cast<LibraryColumn>(column);
+        const QLocale locale;
+        bool ok = false;
+        if (const double low = locale.toDouble(filterLow_->text(), &ok); ok) {
+            range.Low = low;
+        }
+        if (const double high = locale.toDouble(filterHigh_->text(), &ok); ok) {
+            range.High = high;
+        }
+        filter.Figure = range;
+    }
+}
+
+void RunLibraryWindow::ChooseExportFile() {
+    QFileDialog dialog(this, QStringLiteral("Export table"),
+                       QString::fromStdString(library_.DataFolder().string()),
+                       QStringLiteral("CSV files (*.csv);;All files (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("Run library.csv"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        static_cast<void>(ExportTable(dialog.selectedFiles().front()));
+    }
+}
+
+bool RunLibraryWindow::ExportTable(const QString& path) {
+    // The columns as the user sees them: in the header's order, without hidden ones.
+    const QHeaderView& header = *table_->horizontalHeader();
+    std::vector<LibraryColumn> columns;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical)) {
+            columns.push_back(static_cast<LibraryColumn>(logical));
+        }
+    }
+    const std::string csv = TableCsv(model_->AllRuns(), model_->ShownRuns(), columns, names_);
+    const std::optional<std::string> error = ReplaceFileContents(
+        path.toStdString(),
+        std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+    if (error) {
+        ShowNotice(QStringLiteral("The table could not be exported to %1: %2")
+                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(*error)));
+        return false;
+    }
+    return true;
 }
 
 std::vector<int> RunLibraryWindow::SelectedRows() const {
