@@ -253,6 +253,9 @@ void RunLibraryWindow::BuildRangeFilters(QHBoxLayout& row) {
         edit->setObjectName(QString::fromLatin1(name));
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));  // as the Start column
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) +
+                              edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * kCellPadding);
         edit->setEnabled(false);
         connect(edit, &QDateEdit::dateChanged, this, &RunLibraryWindow::ApplyFilter);
         return edit;
@@ -361,6 +364,8 @@ void RunLibraryWindow::FitColumns() {
     const int rows = std::min(model_->rowCount(), kRowsToFit);
     for (int column = 0; column < model_->columnCount(); ++column) {
         if (column == stretched) {
+            // Its own width is only the least it stretches from.
+            table_->setColumnWidth(column, horizontal.minimumSectionSize());
             continue;
         }
         int width = header.horizontalAdvance(
