@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Takes the run library window's screenshot (docs/images/run-library.png and the user guide's
 # copy): three packs cycled by the simulator with a fade of 2 % a cycle, recorded by three
-# Voltdesk copies at once (offscreen), their 20 kept runs in one data folder with a pack each,
-# then that folder's Voltdesk on a virtual display with a window manager. Needs a built tree
-# (build/default), xvfb, openbox, xdotool and imagemagick:
+# Voltdesk copies at once (offscreen), their 20 kept runs in one data folder with a pack each
+# (the first pack with its nominal capacity, cells and first use), and a copy of one run cut
+# short, then that folder's Voltdesk on a virtual display with a window manager. Needs a built
+# tree (build/default), xvfb, openbox, xdotool and imagemagick:
 #
 #     bash scripts/library-screenshot.sh
+#
+# DISPLAY_NUMBER (57) and SCREEN (1400x900) choose the virtual display; OUT=FILE writes the
+# picture there (and the whole screen beside it) instead of into docs/images and the guide.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$PWD/build/default/bin
@@ -69,11 +73,18 @@ else
       sep=", "
     done
   done
-  echo "$json}, \"remembered\": []}" >"$show/Data/packs.json"
+  # A run file cut short, as a pulled cable or a full disk leaves it: the table warns of it.
+  last=$(ls "$show/Data/Runs" | grep '_0.CGM$' | tail -1)
+  cut="${last%_0.CGM}_cut.CGM"
+  size=$(stat -c %s "$show/Data/Runs/$last")
+  head -c $(((size + 277) / 2)) "$show/Data/Runs/$last" >"$show/Data/Runs/$cut"  # half its samples
+  json+="$sep\"Runs/$cut\": {\"pack\": \"${packs[0]}\", \"note\": \"cable pulled\"}"
+  details="\"${packs[0]}\": {\"nominal_mah\": 2200, \"cells\": 3, \"first_use\": \"2026-11-02\"}"
+  echo "$json}, \"remembered\": [], \"packs\": {$details}}" >"$show/Data/packs.json"
 fi
 
-export DISPLAY=:57
-Xvfb "$DISPLAY" -screen 0 1400x900x24 >/dev/null 2>&1 &
+export DISPLAY=:${DISPLAY_NUMBER:-57}
+Xvfb "$DISPLAY" -screen 0 "${SCREEN:-1400x900}x24" >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 openbox >/dev/null 2>&1 &
@@ -91,7 +102,12 @@ xdotool mousemove $((X + 257)) $((Y + 9)) click 1
 library=$(xdotool search --sync --onlyvisible --name '^Run Library$' | head -1)
 xdotool windowactivate --sync "$library"
 sleep 3
-mkdir -p docs/images resources/data/UserGuide/images
 # With the frame the window manager draws around it.
-import -frame -window "$library" docs/images/run-library.png
-cp docs/images/run-library.png resources/data/UserGuide/images/run-library.png
+if [ -n "${OUT:-}" ]; then
+  import -frame -window "$library" "$OUT"
+  import -window root "${OUT%.png}-screen.png"  # to see the window on the whole screen
+else
+  mkdir -p docs/images resources/data/UserGuide/images
+  import -frame -window "$library" docs/images/run-library.png
+  cp docs/images/run-library.png resources/data/UserGuide/images/run-library.png
+fi

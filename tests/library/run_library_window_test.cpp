@@ -5,6 +5,10 @@
 // that a damaged database (also one damaged while the window is open, which is then built
 // again), or a packs.json that cannot be read, was set aside.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -14,6 +18,9 @@
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 #include "common/battery_type_names.h"
 #include "files/run_file.h"
@@ -79,6 +86,34 @@ QPushButton& Button(QWidget& window, const char* name) {
     return *button;
 }
 
+// `count` older discharges in Runs, two a day from 1 November on.
+void WriteOlderRuns(const fs::path& runs, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QString name =
+            QStringLiteral("CH1_Discharge_LiPo_2611%1_%2_.CGM")
+                .arg(i / 2 + 1, 2, 10, QLatin1Char('0'))
+                .arg(i % 2 == 0 ? QStringLiteral("100000") : QStringLiteral("140000"));
+        WriteRun(runs / name.toStdString(), 20 + i, 1, 1);
+    }
+}
+
+std::set<std::string> SelectedKeys(RunLibraryWindow& window) {
+    std::set<std::string> keys;
+    for (const int row : window.SelectedRows()) {
+        keys.insert(window.Model().Run(row).Key);
+    }
+    return keys;
+}
+
+template <typename Widget>
+Widget& Child(QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        qFatal("no %s", name);
+    }
+    return *widget;
+}
+
 void SelectRows(QTableView& table, std::initializer_list<int> rows) {
     table.clearSelection();
     for (const int row : rows) {
@@ -137,7 +172,7 @@ class RunLibraryWindowTest : public QObject {
         QCOMPARE(model.rowCount(), 1);
         text->clear();
         QCOMPARE(model.rowCount(), 3);
-        model.SetFilter({"", {}, 2, {}});
+        model.SetFilter({"", {}, 2, {}, {}, {}, {}});
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(Cell(model, 0, LibraryColumn::Mode), QStringLiteral("Charge"));
     }
@@ -185,6 +220,194 @@ class RunLibraryWindowTest : public QObject {
             withPack += run.User.Pack == "Blue 3S" ? 1 : 0;
         }
         QCOMPARE(withPack, 2);
+    }
+
+    void theColumnsFitTheirTextsAndTheNoteTakesTheRest() {
+        const QString pack = QStringLiteral("Blue 3S of the second shelf");
+        const QString note =
+            QStringLiteral("puffed a little after the cold winter in the garage, ") +
+            QStringLiteral("kept for slow flights only, check before every use");
+        RunLibrary library(Data());
+        RecordingHost host;
+        {
+            RunLibraryWindow window(library, names_, host);
+            window.show();
+            QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+            QVERIFY(window.SetPackNote({0}, LibraryColumn::Note, note));
+        }
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QTableView& table = window.Table();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+        QHeaderView& header = *table.horizontalHeader();
+        QVERIFY2(
+            header.length() <= table.viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(header.length()).arg(table.viewport()->width())));
+        QVERIFY(model.data(model.index(0, 0), Qt::ToolTipRole).toString().endsWith(note));
+
+        // A pack set in the session widens its column.
+        QVERIFY(window.SetPackNote({1}, LibraryColumn::Pack, pack));
+        QVERIFY(table.columnWidth(static_cast<int>(LibraryColumn::Pack)) >
+                table.fontMetrics().horizontalAdvance(pack));
+
+        // Among rows without a pack, the editor's completion lists the pack whole.
+        model.SetFilter({"", {}, {}, std::string(), {}, {}, {}});
+        window.PacksChanged();
+        QCOMPARE(model.rowCount(), 2);
+        table.edit(model.index(0, static_cast<int>(LibraryColumn::Pack)));
+        auto* editor = table.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr && editor->completer() != nullptr);
+        editor->completer()->setCompletionPrefix(QStringLiteral("b"));
+        editor->completer()->complete();
+        QAbstractItemView& popup = *editor->completer()->popup();
+        QVERIFY(popup.isVisible());
+        QVERIFY2(popup.width() > popup.fontMetrics().horizontalAdvance(pack),
+                 qPrintable(QString::number(popup.width())));
+    }
+
+    void aRunThatEndsKeepsTheSelectionAndTheRowsInSight() {
+        WriteOlderRuns(Data() / "Runs", 40);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.resize(900, 320);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QTableView& table = window.Table();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 43; }, 10s));
+        table.scrollTo(model.index(20, 0), QAbstractItemView::PositionAtTop);
+        const std::string top = model.Run(table.rowAt(0)).Key;
+        SelectRows(table, {21, 23});
+        table.selectionModel()->setCurrentIndex(model.index(23, 2), QItemSelectionModel::NoUpdate);
+        const std::set<std::string> selected = SelectedKeys(window);
+
+        // The newest run comes first, above every row in sight.
+        WriteRun(Data() / "Runs" / "CH2_Charge_NiMh_261204_100000_.CGM", 50, 2, 4);
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 44; }, 10s));
+        QCOMPARE(model.Run(table.rowAt(0)).Key, top);
+        QCOMPARE(SelectedKeys(window), selected);
+        QCOMPARE(model.Run(table.currentIndex().row()).Key, model.Run(24).Key);
+        QCOMPARE(table.currentIndex().row(), 24);
+    }
+
+    void f2EditsFromAnyCellAndCompareSaysWhyItIsOff() {
+        WriteOlderRuns(Data() / "Runs", 10);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QTableView& table = window.Table();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 13; }, 10s));
+
+        table.selectAll();
+        QVERIFY(!Button(window, "Compare").isEnabled());
+        QVERIFY2(Button(window, "Compare").toolTip().contains(QStringLiteral("at most 12")),
+                 qPrintable(Button(window, "Compare").toolTip()));
+        SelectRows(table, {0, 1});
+        QVERIFY(Button(window, "Compare").isEnabled());
+
+        const struct {
+            LibraryColumn From;
+            LibraryColumn Edited;
+            const char* Text;
+        } cases[] = {
+            {LibraryColumn::Capacity, LibraryColumn::Pack, "Red 2S"},
+            {LibraryColumn::Start, LibraryColumn::Pack, "Red 3S"},
+            {LibraryColumn::Note, LibraryColumn::Note, "warm"},
+        };
+        for (const auto& c : cases) {
+            SelectRows(table, {1});
+            table.selectionModel()->setCurrentIndex(model.index(1, static_cast<int>(c.From)),
+                                                    QItemSelectionModel::NoUpdate);
+            QTest::keyClick(&table, Qt::Key_F2);
+            auto* editor = table.viewport()->findChild<QLineEdit*>();
+            QVERIFY2(editor != nullptr, ColumnTitle(c.From).data());
+            QTest::keyClicks(editor, QString::fromLatin1(c.Text));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QVERIFY(test::WaitFor(
+                [&] { return table.viewport()->findChild<QLineEdit*>() == nullptr; }, 5s));
+            QCOMPARE(Cell(model, 1, c.Edited), QString::fromLatin1(c.Text));
+        }
+    }
+
+    void theRangesFilterAndTheShownTableIsExported() {
+        const fs::path cut = Data() / "Runs" / "CH1_Discharge_LiPo_261202_120000_.CGM";
+        WriteRun(cut, 86, 1, 1);
+        fs::resize_file(cut, 2000);
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 4; }, 10s));
+        auto* dates = &Child<QCheckBox>(window, "FilterDates");
+        auto* from = &Child<QDateEdit>(window, "FilterFrom");
+        auto* to = &Child<QDateEdit>(window, "FilterTo");
+        auto* figure = &Child<QComboBox>(window, "FilterFigure");
+        auto* low = &Child<QLineEdit>(window, "FilterLow");
+        auto* high = &Child<QLineEdit>(window, "FilterHigh");
+
+        // 2 December to 3 December: the charge, the run cut short and the NiMh discharge.
+        from->setDate(QDate(2026, 12, 2));
+        to->setDate(QDate(2026, 12, 3));
+        dates->setChecked(true);
+        QCOMPARE(model.rowCount(), 3);
+        // Capacity from 150 mAh on: the charge alone; the run cut short has no capacity.
+        figure->setCurrentIndex(figure->findText(QStringLiteral("Capacity (mAh)")));
+        QTest::keyClicks(low, QStringLiteral("150"));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Capacity), QStringLiteral("200 mAh"));
+        dates->setChecked(false);
+        QCOMPARE(model.rowCount(), 2);
+        QTest::keyClicks(high, QStringLiteral("250"));
+        QCOMPARE(model.rowCount(), 1);
+        figure->setCurrentIndex(figure->findText(QStringLiteral("Duration (min)")));
+        QCOMPARE(model.rowCount(), 0);  // 150 to 250 minutes
+        figure->setCurrentIndex(0);
+        QCOMPARE(model.rowCount(), 4);
+
+        // The shown rows and columns, in the header's order.
+        model.SetFilter({"", {}, 1, {}, {}, {}, {}});
+        QTableView& table = window.Table();
+        for (int column = static_cast<int>(LibraryColumn::Channel);
+             column < static_cast<int>(LibraryColumn::Capacity); ++column) {
+            table.hideColumn(column);
+        }
+        table.hideColumn(static_cast<int>(LibraryColumn::Note));
+        table.horizontalHeader()->moveSection(static_cast<int>(LibraryColumn::Pack), 0);
+        const fs::path csv = dir_->Path() / "table.csv";
+        QVERIFY(window.ExportTable(QString::fromStdString(csv.string())));
+        std::ifstream in(csv, std::ios::binary);
+        const QStringList lines =
+            QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}))
+                .split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);  // the header, three discharges and the last line's end
+        QCOMPARE(lines[0], QStringLiteral("Pack,Start,Capacity (mAh),Energy (Wh),"
+                                          "Mean voltage (V),Peak temp. (C),End spread (mV)"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral(",2026-12-03 ")) &&
+                     lines[1].section(QLatin1Char(','), 2, 2) == QStringLiteral("100"),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral(",2026-12-02 ")) &&
+                     lines[2].endsWith(QStringLiteral(",,,,,")),
+                 qPrintable(lines[2]));
+        QVERIFY(lines[3].startsWith(QStringLiteral(",2026-12-01 ")));
+        QCOMPARE(lines[4], QString());
+    }
+
+    void aTableThatCannotBeWrittenIsSaidWithTheReason() {
+        RunLibrary library(Data());
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        QVERIFY(test::WaitFor([&] { return window.Model().rowCount() == 3; }, 10s));
+        const fs::path nowhere = dir_->Path() / "no folder" / "table.csv";
+        QVERIFY(!window.ExportTable(QString::fromStdString(nowhere.string())));
+        QVERIFY2(window.Notice().contains(QStringLiteral("No such file or directory")),
+                 qPrintable(window.Notice()));
+        QVERIFY(!fs::exists(nowhere));
     }
 
     void aNewRunFileInTheFolderAppears() {

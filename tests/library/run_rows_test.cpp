@@ -34,19 +34,69 @@ TEST(RunRowsTest, FilterByTextTypeModeAndPack) {
         std::vector<std::size_t> Rows;  // in start order (all 0), then by key
     } cases[] = {
         {"everything", {}, {3, 0, 1, 2}},
-        {"text in the title, any case", {"nimh", {}, {}, {}}, {3, 1}},
-        {"text in the note", {"CRASH", {}, {}, {}}, {0}},
-        {"text in the file name", {"saved", {}, {}, {}}, {3}},
-        {"text in the pack", {"blue", {}, {}, {}}, {0, 1}},
-        {"battery type", {"", 4, {}, {}}, {3, 2}},
-        {"mode", {"", {}, 1, {}}, {0, 2}},
-        {"pack", {"", {}, {}, "Eneloop"}, {2}},
-        {"no pack", {"", {}, {}, ""}, {3}},
-        {"all at once", {"blue", 1, 2, "Blue 3S"}, {1}},
-        {"nothing matches", {"zzz", {}, {}, {}}, {}},
+        {"text in the title, any case", {"nimh", {}, {}, {}, {}, {}, {}}, {3, 1}},
+        {"text in the note", {"CRASH", {}, {}, {}, {}, {}, {}}, {0}},
+        {"text in the file name", {"saved", {}, {}, {}, {}, {}, {}}, {3}},
+        {"text in the pack", {"blue", {}, {}, {}, {}, {}, {}}, {0, 1}},
+        {"battery type", {"", 4, {}, {}, {}, {}, {}}, {3, 2}},
+        {"mode", {"", {}, 1, {}, {}, {}, {}}, {0, 2}},
+        {"pack", {"", {}, {}, "Eneloop", {}, {}, {}}, {2}},
+        {"no pack", {"", {}, {}, "", {}, {}, {}}, {3}},
+        {"all at once", {"blue", 1, 2, "Blue 3S", {}, {}, {}}, {1}},
+        {"nothing matches", {"zzz", {}, {}, {}, {}, {}, {}}, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SelectRows(kRuns, c.Filter, LibraryColumn::Start, true), c.Rows) << c.Name;
+    }
+}
+
+TEST(RunRowsTest, FilterByStartAndFigureRanges) {
+    std::vector<LibraryRun> runs{
+        MakeRun("Runs/a.CGM", 1, 1, 2200, ""),  // 0
+        MakeRun("Runs/b.CGM", 1, 1, 1800, ""),  // 1
+        MakeRun("Runs/c.CGM", 1, 1, 2000, ""),  // 2: cut short
+    };
+    runs[0].StartLocal = LocalSeconds({2026, 3, 5, 23, 59, 59});
+    runs[1].StartLocal = LocalSeconds({2026, 3, 6, 0, 0, 0});
+    runs[2].StartLocal = LocalSeconds({2026, 3, 4, 12, 0, 0});
+    runs[0].Summary.energy_wh = 24.4;
+    runs[1].Summary.energy_wh = 19.9;
+    runs[0].Summary.duration_s = 3600;
+    runs[1].Summary.duration_s = 2700;
+    runs[2].Summary.complete = false;
+    const std::int64_t march5 = LocalSeconds({2026, 3, 5, 0, 0, 0});
+    const std::int64_t march6 = LocalSeconds({2026, 3, 6, 0, 0, 0});
+    const auto figure = [](LibraryColumn column, std::optional<double> low,
+                           std::optional<double> high) {
+        RunFilter filter;
+        filter.Figure = FigureRange{column, low, high};
+        return filter;
+    };
+    RunFilter from5th;
+    from5th.StartFrom = march5;
+    RunFilter on5th = from5th;
+    on5th.StartBefore = march6;
+    RunFilter before5th;
+    before5th.StartBefore = march5;
+    const struct {
+        const char* Name;
+        RunFilter Filter;
+        std::vector<std::size_t> Rows;  // oldest first
+    } cases[] = {
+        {"from a day on", from5th, {0, 1}},
+        {"one day: its last second, not the next midnight", on5th, {0}},
+        {"before a day, a run cut short too", before5th, {2}},
+        {"capacity, bounds inclusive", figure(LibraryColumn::Capacity, 1800, 2200), {0, 1}},
+        {"capacity above", figure(LibraryColumn::Capacity, 2000, {}), {0}},
+        {"energy below", figure(LibraryColumn::Energy, {}, 20), {1}},
+        {"duration in minutes", figure(LibraryColumn::Duration, 50, 60), {0}},
+        {"any figure leaves out the run cut short",
+         figure(LibraryColumn::Capacity, {}, {}),
+         {0, 1}},
+        {"no range on a column without figures", figure(LibraryColumn::Pack, {}, {}), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SelectRows(runs, c.Filter, LibraryColumn::Start, true), c.Rows) << c.Name;
     }
 }
 

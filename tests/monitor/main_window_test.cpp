@@ -47,6 +47,7 @@
 #include "ui/compare/pack_history_window.h"
 #include "ui/graph/chart_widget.h"
 #include "ui/graph/graph_window.h"
+#include "ui/library/run_library_window.h"
 #include "ui/link/com_port_form.h"
 #include "ui/monitor/lamp.h"
 #include "ui/monitor/main_window.h"
@@ -864,6 +865,25 @@ class MainWindowTest : public QObject {
         auto* history = window->findChild<PackHistoryWindow*>();
         QVERIFY(history != nullptr);
         QVERIFY(history->isWindow());
+    }
+
+    // A run opened from the library comes forward: the main window above the library, the new
+    // graph window in front of the one open before.
+    void aRunOpenedFromTheLibraryComesForward() {
+        auto window = Start();
+        Report(window->Tracker(), 0, kCharge);
+        window->Tracker().GrapMainTimerTimer();
+        std::filesystem::create_directories(dir_->File("Data"));
+        const QString file = QString::fromStdString(dir_->File("Data/a.CGM").string());
+        QVERIFY(window->SaveRunFile(*FormAt(*window, 0), file));
+        window->mlibraryClick();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window->LibraryWindow()));
+        QVERIFY(window->OpenLibraryRun(file));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.get()));
+        const QList<QMdiSubWindow*> subs =
+            window->DocumentArea().subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 2);
+        QCOMPARE(window->DocumentArea().activeSubWindow(), subs.back());
     }
 
     // A modifier pressed alone is no key press: Ctrl+click on RUN leaves the cursor alone.

@@ -113,7 +113,35 @@ std::string CellText(const LibraryRun& run, LibraryColumn column, const BatteryT
     return {};
 }
 
+std::optional<double> RangeFigure(const LibraryRun& run, LibraryColumn column) {
+    const RunSummary& s = run.Summary;
+    if (!s.complete) {
+        return std::nullopt;
+    }
+    switch (column) {
+        case LibraryColumn::Capacity:
+            return s.capacity_mah;
+        case LibraryColumn::Energy:
+            return s.energy_wh;
+        case LibraryColumn::Duration:
+            return s.duration_s / 60.0;
+        default:
+            return std::nullopt;
+    }
+}
+
 bool Matches(const LibraryRun& run, const RunFilter& filter) {
+    if ((filter.StartFrom && run.StartLocal < *filter.StartFrom) ||
+        (filter.StartBefore && run.StartLocal >= *filter.StartBefore)) {
+        return false;
+    }
+    if (filter.Figure) {
+        const std::optional<double> figure = RangeFigure(run, filter.Figure->Column);
+        if (!figure || (filter.Figure->Low && *figure < *filter.Figure->Low) ||
+            (filter.Figure->High && *figure > *filter.Figure->High)) {
+            return false;
+        }
+    }
     if (filter.BatteryType && run.BatteryType != *filter.BatteryType) {
         return false;
     }

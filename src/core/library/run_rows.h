@@ -46,11 +46,27 @@ inline constexpr std::size_t kLibraryColumnCount = 13;
 // columns of such a run are empty.
 [[nodiscard]] std::string CutShortText(const LibraryRun& run);
 
+// A run's figure in the unit a range is typed in: capacity in mAh, energy in Wh, duration in
+// minutes. Nothing for another column or for a run cut short, which has no figures.
+[[nodiscard]] std::optional<double> RangeFigure(const LibraryRun& run, LibraryColumn column);
+
+// Bounds of one figure (RangeFigure's units), each inclusive and each optional.
+struct FigureRange {
+    LibraryColumn Column = LibraryColumn::Capacity;
+    std::optional<double> Low;
+    std::optional<double> High;
+};
+
 struct RunFilter {
     std::string Text;  // in the title, the file name, the pack or the note; any case
     std::optional<std::uint8_t> BatteryType;
     std::optional<std::uint8_t> Mode;
     std::optional<std::string> Pack;  // "" picks the rows without a pack
+    // The start's bounds in StartLocal's seconds: from StartFrom on, before StartBefore.
+    std::optional<std::int64_t> StartFrom;
+    std::optional<std::int64_t> StartBefore;
+    // A range leaves out every run without that figure, a run cut short among them.
+    std::optional<FigureRange> Figure;
 };
 
 [[nodiscard]] bool Matches(const LibraryRun& run, const RunFilter& filter);

@@ -36,10 +36,17 @@ RunLibraryModel::RunLibraryModel(const BatteryTypeNames& names, QObject* parent)
     : QAbstractTableModel(parent), names_(names), decimal_(QLocale().decimalPoint().at(0)) {}
 
 void RunLibraryModel::SetRuns(std::vector<LibraryRun> runs) {
-    beginResetModel();
-    runs_ = std::move(runs);
-    shown_ = SelectRows(runs_, filter_, sortColumn_, ascending_);
-    endResetModel();
+    if (runs_.empty()) {
+        beginResetModel();
+        runs_ = std::move(runs);
+        shown_ = SelectRows(runs_, filter_, sortColumn_, ascending_);
+        endResetModel();
+        return;
+    }
+    // The rows the view holds (the selection, the current row, the anchor of a selection the
+    // user is dragging) follow their runs to their new places, so a run that ends meanwhile
+    // takes nothing from under the pointer.
+    Relayout([&] { runs_ = std::move(runs); });
 }
 
 void RunLibraryModel::SetFilter(RunFilter filter) {
@@ -48,12 +55,17 @@ void RunLibraryModel::SetFilter(RunFilter filter) {
 }
 
 void RunLibraryModel::Reselect() {
+    Relayout([] {});
+}
+
+void RunLibraryModel::Relayout(const std::function<void()>& change) {
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<std::string> keys;
     for (const QModelIndex& index : before) {
         keys.push_back(runs_[shown_[static_cast<std::size_t>(index.row())]].Key);
     }
+    change();
     shown_ = SelectRows(runs_, filter_, sortColumn_, ascending_);
     std::unordered_map<std::string_view, int> rowOf;
     if (!before.isEmpty()) {
@@ -119,11 +131,10 @@ QVariant RunLibraryModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(
                 CellText(run, column, names_, static_cast<char>(decimal_.toLatin1())));
         case Qt::ToolTipRole:
-            if (!run.Summary.complete) {
-                return QString::fromStdString(CutShortText(run) + "\n" + run.Title + "\n" +
-                                              run.Key);
-            }
-            return QString::fromStdString(run.Title + "\n" + run.Key);
+            // The note too: the Note column shows only what fits of it.
+            return QString::fromStdString(
+                (run.Summary.complete ? std::string() : CutShortText(run) + "\n") + run.Title +
+                "\n" + run.Key + (run.User.Note.empty() ? std::string() : "\n" + run.User.Note));
         case Qt::DecorationRole:
             if (!run.Summary.complete && column == LibraryColumn::Start) {
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);

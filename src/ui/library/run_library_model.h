@@ -33,6 +33,8 @@ class RunLibraryModel final : public QAbstractTableModel {
 
     [[nodiscard]] const LibraryRun& Run(int row) const { return runs_[shown_[row]]; }
     [[nodiscard]] const std::vector<LibraryRun>& AllRuns() const noexcept { return runs_; }
+    // Indexes into AllRuns of the shown rows, in their order.
+    [[nodiscard]] const std::vector<std::size_t>& ShownRuns() const noexcept { return shown_; }
     [[nodiscard]] int RowOf(const std::string& key) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -45,6 +47,8 @@ class RunLibraryModel final : public QAbstractTableModel {
 
   private:
     void Reselect();
+    // Applies a change to the rows and moves the view's persistent rows with their runs.
+    void Relayout(const std::function<void()>& change);
 
     const BatteryTypeNames& names_;
     std::vector<LibraryRun> runs_;

@@ -1,28 +1,39 @@
 #include "ui/library/run_library_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDateEdit>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <set>
+#include <cstdint>
+#include <span>
 
 #include "common/battery_type_names.h"
 #include "common/cp1252.h"
+#include "common/file_replace.h"
 #include "library/library_index.h"
+#include "library/run_table_csv.h"
 #include "ui/common/qt_text.h"
 #include "ui/library/library_indexer.h"
 #include "ui/library/library_window_host.h"
@@ -57,6 +68,14 @@ class PackNoteDelegate final : public QStyledItemDelegate {
             }
             auto* completer = new QCompleter(packs, line);
             completer->setCaseSensitivity(Qt::CaseInsensitive);
+            // The list is as wide as its longest name, not as the column.
+            QAbstractItemView& popup = *completer->popup();
+            int widest = 0;
+            for (const QString& pack : packs) {
+                widest = std::max(widest, popup.fontMetrics().horizontalAdvance(pack));
+            }
+            popup.setMinimumWidth(widest + kCellPadding +
+                                  popup.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
             line->setCompleter(completer);
         }
         return editor;
@@ -135,6 +154,8 @@ void RunLibraryWindow::BuildLayout() {
     for (QComboBox* box : {filterType_, filterMode_, filterPack_}) {
         connect(box, &QComboBox::currentIndexChanged, this, &RunLibraryWindow::ApplyFilter);
     }
+    auto* ranges = new QHBoxLayout;
+    BuildRangeFilters(*ranges);
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("RunTable"));
@@ -158,6 +179,7 @@ void RunLibraryWindow::BuildLayout() {
             OpenSelected();
         }
     });
+    table_->installEventFilter(this);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RunLibraryWindow::UpdateCommands);
 
@@ -171,6 +193,9 @@ void RunLibraryWindow::BuildLayout() {
     setNote_ = button("SetNote", "Set note...");
     compare_ = button("Compare", "Compare");
     packHistory_ = button("PackHistory", "Pack history");
+    export_ = button("ExportTable", "Export table...");
+    export_->setToolTip(QStringLiteral("Save the rows and columns shown as a CSV file"));
+    connect(export_, &QPushButton::clicked, this, &RunLibraryWindow::ChooseExportFile);
     connect(open_, &QPushButton::clicked, this, &RunLibraryWindow::OpenSelected);
     connect(setPack_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Pack); });
     connect(setNote_, &QPushButton::clicked, this, [this] { EditSelected(LibraryColumn::Note); });
@@ -186,7 +211,7 @@ void RunLibraryWindow::BuildLayout() {
     count_->setObjectName(QStringLiteral("RunCount"));
 
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {open_, setPack_, setNote_, compare_, packHistory_}) {
+    for (QPushButton* b : {open_, setPack_, setNote_, compare_, packHistory_, export_}) {
         commands->addWidget(b);
     }
     commands->addStretch(1);
@@ -200,10 +225,87 @@ void RunLibraryWindow::BuildLayout() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addLayout(ranges);
     layout->addWidget(table_, 1);
     layout->addLayout(commands);
     layout->addWidget(notice_);
     UpdateCommands();
+}
+
+bool RunLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // F2 edits from any cell of a selected row: the note in the Note column, else the pack.
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+        table_->viewport()->findChild<QLineEdit*>() == nullptr) {  // no edit under way
+        const bool note = table_->currentIndex().column() == static_cast<int>(LibraryColumn::Note);
+        EditSelected(note ? LibraryColumn::Note : LibraryColumn::Pack);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RunLibraryWindow::BuildRangeFilters(QHBoxLayout& row) {
+    filterDates_ = new QCheckBox(QStringLiteral("Started from"), this);
+    filterDates_->setObjectName(QStringLiteral("FilterDates"));
+    const QDate today = QDate::currentDate();
+    const auto dateEdit = [this](const char* name, QDate date) {
+        auto* edit = new QDateEdit(date, this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));  // as the Start column
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) +
+                              edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * kCellPadding);
+        edit->setEnabled(false);
+        connect(edit, &QDateEdit::dateChanged, this, &RunLibraryWindow::ApplyFilter);
+        return edit;
+    };
+    filterFrom_ = dateEdit("FilterFrom", today.addMonths(-1));
+    filterTo_ = dateEdit("FilterTo", today);
+    connect(filterDates_, &QCheckBox::toggled, this, [this](bool on) {
+        filterFrom_->setEnabled(on);
+        filterTo_->setEnabled(on);
+        ApplyFilter();
+    });
+
+    filterFigure_ = new QComboBox(this);
+    filterFigure_->setObjectName(QStringLiteral("FilterFigure"));
+    filterFigure_->addItem(QStringLiteral("Any figures"), -1);
+    filterFigure_->addItem(QStringLiteral("Capacity (mAh)"),
+                           static_cast<int>(LibraryColumn::Capacity));
+    filterFigure_->addItem(QStringLiteral("Energy (Wh)"), static_cast<int>(LibraryColumn::Energy));
+    filterFigure_->addItem(QStringLiteral("Duration (min)"),
+                           static_cast<int>(LibraryColumn::Duration));
+    filterFigure_->setToolTip(QStringLiteral("A run cut short has no figures and is left out"));
+    const auto bound = [this](const char* name, const char* placeholder) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setPlaceholderText(QString::fromLatin1(placeholder));
+        edit->setValidator(new QDoubleValidator(0.0, 1e9, 3, edit));
+        edit->setClearButtonEnabled(true);
+        edit->setEnabled(false);
+        connect(edit, &QLineEdit::textChanged, this, &RunLibraryWindow::ApplyFilter);
+        return edit;
+    };
+    filterLow_ = bound("FilterLow", "lowest");
+    filterHigh_ = bound("FilterHigh", "highest");
+    connect(filterFigure_, &QComboBox::currentIndexChanged, this, [this] {
+        const bool on = filterFigure_->currentData().toInt() >= 0;
+        filterLow_->setEnabled(on);
+        filterHigh_->setEnabled(on);
+        ApplyFilter();
+    });
+
+    row.addWidget(filterDates_);
+    row.addWidget(filterFrom_);
+    row.addWidget(new QLabel(QStringLiteral("to"), this));
+    row.addWidget(filterTo_);
+    row.addSpacing(24);
+    row.addWidget(filterFigure_);
+    row.addWidget(filterLow_);
+    row.addWidget(new QLabel(QStringLiteral("to"), this));
+    row.addWidget(filterHigh_);
+    row.addStretch(1);
 }
 
 void RunLibraryWindow::showEvent(QShowEvent* event) {
@@ -231,25 +333,20 @@ void RunLibraryWindow::PacksChanged() {
 }
 
 void RunLibraryWindow::Reload() {
-    std::set<std::string> selected;
-    for (const int row : SelectedRows()) {
-        selected.insert(model_->Run(row).Key);
-    }
-    const bool wasEmpty = model_->AllRuns().empty();
+    // The run at the top of the view stays there: rows added above it (a run that ended) do
+    // not push the rows under the pointer down. The model keeps the selection.
+    const int top = table_->rowAt(0);
+    const std::string topKey = top >= 0 ? model_->Run(top).Key : std::string();
     model_->SetRuns(library_.Runs());
     TakeLibraryNotice();
-    if (wasEmpty) {
-        FitColumns();
-    }
-    if (!selected.empty()) {
-        QItemSelection selection;
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            if (selected.contains(model_->Run(row).Key)) {
-                selection.select(model_->index(row, 0),
-                                 model_->index(row, model_->columnCount() - 1));
-            }
-        }
-        table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    FitColumns();
+    if (const int row = topKey.empty() ? -1 : model_->RowOf(topKey); row >= 0 && row != top) {
+        table_->doItemsLayout();  // the scroll bar's range takes in the new rows
+        QScrollBar& bar = *table_->verticalScrollBar();
+        const int step = table_->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                             ? 1
+                             : table_->verticalHeader()->defaultSectionSize();
+        bar.setValue(bar.value() + (row - top) * step);
     }
     FillPackChoices();
     UpdateCommands();
@@ -258,10 +355,19 @@ void RunLibraryWindow::Reload() {
 void RunLibraryWindow::FitColumns() {
     // The widths of the header and of the first rows' texts: the view's own fitting looks only
     // at the rows in sight, and there are none before the window has its size.
-    const QFontMetrics header(table_->horizontalHeader()->font());
+    // The last column takes the rest of the window's width (and its texts show whole in the
+    // row's tooltip) instead of widening the table past the window.
+    const QHeaderView& horizontal = *table_->horizontalHeader();
+    const int stretched = horizontal.logicalIndex(horizontal.count() - 1);
+    const QFontMetrics header(horizontal.font());
     const QFontMetrics cells(table_->font());
     const int rows = std::min(model_->rowCount(), kRowsToFit);
     for (int column = 0; column < model_->columnCount(); ++column) {
+        if (column == stretched) {
+            // Its own width is only the least it stretches from.
+            table_->setColumnWidth(column, horizontal.minimumSectionSize());
+            continue;
+        }
         int width = header.horizontalAdvance(
                         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
                     kHeaderPadding;
@@ -309,8 +415,67 @@ void RunLibraryWindow::ApplyFilter() {
     } else if (pack == 0) {
         filter.Pack = filterPack_->currentText().toStdString();
     }
+    AddRanges(filter);
     model_->SetFilter(std::move(filter));
     UpdateCommands();
+}
+
+void RunLibraryWindow::AddRanges(RunFilter& filter) const {
+    if (filterDates_->isChecked()) {
+        // The start counts in local time as seconds since 1970, whole days from midnight.
+        constexpr std::int64_t kDay = 24 * 60 * 60;
+        const QDate epoch(1970, 1, 1);
+        filter.StartFrom = epoch.daysTo(filterFrom_->date()) * kDay;
+        filter.StartBefore = (epoch.daysTo(filterTo_->date()) + 1) * kDay;
+    }
+    if (const int column = filterFigure_->currentData().toInt(); column >= 0) {
+        FigureRange range;
+        range.Column = static_cast<LibraryColumn>(column);
+        const QLocale locale;
+        bool ok = false;
+        if (const double low = locale.toDouble(filterLow_->text(), &ok); ok) {
+            range.Low = low;
+        }
+        if (const double high = locale.toDouble(filterHigh_->text(), &ok); ok) {
+            range.High = high;
+        }
+        filter.Figure = range;
+    }
+}
+
+void RunLibraryWindow::ChooseExportFile() {
+    QFileDialog dialog(this, QStringLiteral("Export table"),
+                       QString::fromStdString(library_.DataFolder().string()),
+                       QStringLiteral("CSV files (*.csv);;All files (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("Run library.csv"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        static_cast<void>(ExportTable(dialog.selectedFiles().front()));
+    }
+}
+
+bool RunLibraryWindow::ExportTable(const QString& path) {
+    // The columns as the user sees them: in the header's order, without hidden ones.
+    const QHeaderView& header = *table_->horizontalHeader();
+    std::vector<LibraryColumn> columns;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical)) {
+            columns.push_back(static_cast<LibraryColumn>(logical));
+        }
+    }
+    const std::string csv = TableCsv(model_->AllRuns(), model_->ShownRuns(), columns, names_);
+    const std::optional<std::string> error = ReplaceFileContents(
+        path.toStdString(),
+        std::span(reinterpret_cast<const std::uint8_t*>(csv.data()), csv.size()));
+    if (error) {
+        ShowNotice(QStringLiteral("The table could not be exported to %1: %2")
+                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(*error)));
+        return false;
+    }
+    return true;
 }
 
 std::vector<int> RunLibraryWindow::SelectedRows() const {
@@ -342,6 +507,11 @@ void RunLibraryWindow::UpdateCommands() {
     setPack_->setEnabled(selected > 0);
     setNote_->setEnabled(selected > 0);
     compare_->setEnabled(selected >= 2 && selected <= kMaxCompared);
+    compare_->setToolTip(selected > kMaxCompared
+                             ? QStringLiteral("Compare draws at most %1 runs; %2 are selected")
+                                   .arg(kMaxCompared)
+                                   .arg(selected)
+                             : QStringLiteral("Draw the selected runs over each other"));
     packHistory_->setEnabled(!SharedPack().isEmpty());
     count_->setText(selected > 1 ? QStringLiteral("%1 of %2 runs, %3 selected")
                                        .arg(model_->rowCount())
@@ -369,6 +539,7 @@ bool RunLibraryWindow::SetPackNote(const std::vector<int>& rows, LibraryColumn c
         return false;
     }
     model_->SetUser(keys, pack, note);
+    FitColumns();
     if (pack) {
         FillPackChoices();
     }

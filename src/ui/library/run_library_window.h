@@ -1,10 +1,11 @@
 #pragma once
 // The run library window: a table of every run the program knows (the kept runs in Data/Runs,
 // the run files in Data, the files opened or saved elsewhere) with their summaries, a filter by
-// text, battery type, mode and pack, packs and notes edited in place for one or many rows, and
-// the commands that open, compare or follow a pack through the main window (LibraryWindowHost).
-// It stays current: the folders are watched, looked at again whenever the window is shown and
-// when a run ends; the reading happens on the indexer's thread with a progress bar here.
+// text, battery type, mode, pack, a range of dates and of one figure, packs and notes edited in
+// place for one or many rows, and the commands that open, compare or follow a pack through the main
+// window (LibraryWindowHost). It stays current: the folders are watched, looked at again whenever
+// the window is shown and when a run ends; the reading happens on the indexer's thread with a
+// progress bar here.
 
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,10 @@
 
 #include "library/run_rows.h"
 
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -53,8 +57,12 @@ class RunLibraryWindow final : public QWidget {
     [[nodiscard]] std::vector<int> SelectedRows() const;
     // Stores a pack (or a note) for the given rows, as an edit in place does.
     bool SetPackNote(const std::vector<int>& rows, LibraryColumn column, const QString& text);
+    // Writes the shown rows and columns as CSV; a file that cannot be written is told in the
+    // window's notice with the system's reason, and false returned.
+    bool ExportTable(const QString& path);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
@@ -62,6 +70,9 @@ class RunLibraryWindow final : public QWidget {
     void Reload();
     void FitColumns();
     void ApplyFilter();
+    void BuildRangeFilters(QHBoxLayout& row);
+    void AddRanges(RunFilter& filter) const;
+    void ChooseExportFile();
     void FillPackChoices();
     void UpdateCommands();
     void ShowNotice(const QString& text);
@@ -87,12 +98,19 @@ class RunLibraryWindow final : public QWidget {
     QComboBox* filterType_ = nullptr;
     QComboBox* filterMode_ = nullptr;
     QComboBox* filterPack_ = nullptr;
+    QCheckBox* filterDates_ = nullptr;
+    QDateEdit* filterFrom_ = nullptr;
+    QDateEdit* filterTo_ = nullptr;
+    QComboBox* filterFigure_ = nullptr;
+    QLineEdit* filterLow_ = nullptr;
+    QLineEdit* filterHigh_ = nullptr;
     QTableView* table_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* setPack_ = nullptr;
     QPushButton* setNote_ = nullptr;
     QPushButton* compare_ = nullptr;
     QPushButton* packHistory_ = nullptr;
+    QPushButton* export_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* notice_ = nullptr;

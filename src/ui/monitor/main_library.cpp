@@ -1,6 +1,8 @@
 // The main window's side of the run library: the "Library" menu's window, the files the user
 // opens or saves, and the runs kept at their end, which the library then looks at again.
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <filesystem>
 #include <map>
@@ -28,7 +30,21 @@ void Tmf::mlibraryClick() {
 }
 
 bool Tmf::OpenLibraryRun(const QString& file) {
-    return OpenRunFile(file);
+    if (!OpenRunFile(file)) {
+        return false;
+    }
+    // The run opened from the library window is shown at once: the main window comes above it,
+    // with the new graph window in front of the others.
+    const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (!subs.isEmpty()) {
+        mdi_->setActiveSubWindow(subs.back());
+    }
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    return true;
 }
 
 namespace {
