@@ -68,6 +68,10 @@ TEST(RunTableCsvTest, OnlyTheGivenColumnsInTheirOrderAndQuotedWhereNeeded) {
          {ListedRun("", "", "F")},
          "Note,Peak temp. (F),Capacity (mAh)\r\n,31,2200\r\n"},
         {"no rows: the header alone", {}, "Note,Peak temp.,Capacity (mAh)\r\n"},
+        {"a note a spreadsheet would run as a formula stays a text",
+         {ListedRun("", "=1+2"), ListedRun("", "-cold"), ListedRun("", "@x"), ListedRun("", "ok=")},
+         "Note,Peak temp. (C),Capacity (mAh)\r\n'=1+2,31,2200\r\n'-cold,31,2200\r\n'@x,31,2200\r\n"
+         "ok=,31,2200\r\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::size_t> rows;

@@ -61,6 +61,16 @@ std::string Title(LibraryColumn column, const std::optional<std::string>& temper
     }
 }
 
+// A spreadsheet takes a field that begins with '=', '+', '-' or '@' for a formula: a note typed
+// as "=HYPERLINK(...)" would run as one. A leading apostrophe keeps such a text a text.
+std::string AsPlainText(std::string text) {
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        text.insert(0, 1, '\'');
+    }
+    return text;
+}
+
 std::string Value(const LibraryRun& run, LibraryColumn column, const BatteryTypeNames& names,
                   bool temperatureUnitInHeader) {
     const RunSummary& s = run.Summary;
@@ -82,7 +92,7 @@ std::string Value(const LibraryRun& run, LibraryColumn column, const BatteryType
         case LibraryColumn::PeakTemperature:
             return temperatureUnitInHeader ? std::to_string(s.peak_temperature) : shown;
         default:
-            return shown;
+            return AsPlainText(shown);
     }
 }
 
