@@ -5,6 +5,10 @@
 // (library/library_index).
 //
 //   {"runs": {"Runs/x.CGM": {"pack": "Blue 3S", "note": "..."}, ...}, "remembered": ["/a.CGM"]}
+//
+// A run that raised alerts has them in its entry as well, oldest first:
+//   "alerts": [{"time": "2026-12-13T14:05:12", "text": "..."}, ...]
+// A reader that knows only "pack" and "note" reads such an entry as before.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +27,7 @@ inline constexpr std::string_view kPacksFileName = "packs.json";
 struct PacksFile {
     std::map<std::string, PackNote> Notes;
     std::vector<std::string> Remembered;
+    std::map<std::string, std::vector<RunAlert>> Alerts;  // by key, only runs that raised some
 
     friend bool operator==(const PacksFile&, const PacksFile&) = default;
 };

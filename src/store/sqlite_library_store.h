@@ -1,13 +1,14 @@
 #pragma once
 // The run library's index in SQLite at Data/library.sqlite: the rows of the run files, the
-// user's pack names and notes, and the files remembered outside the data folder. Write-ahead
-// log, and every commit synced, so an edit the user made is on the disk when the call returns.
+// user's pack names and notes, the alerts each run raised, and the files remembered outside the
+// data folder. Write-ahead log, and every commit synced, so an edit the user made is on the disk
+// when the call returns.
 // The schema says its version (PRAGMA user_version) and is brought up one step per version.
 // Anything at the name that is no regular file, an empty file, a file that is no database of
 // this program's (not even opened then), one that SQLite cannot read or that fails its quick
 // check is set aside under a new name, never repaired in place, and the index is built anew:
-// packs and notes come back from "packs.json", which every change rewrites. That holds while
-// the program runs as well: a write that fails on a database found damaged sets it aside and
+// packs, notes and alerts come back from "packs.json", which every change rewrites. That holds
+// while the program runs as well: a write that fails on a database found damaged sets it aside and
 // is done again on the new one. A database another process still uses (its write-ahead log is
 // live) is left alone, so nobody removes a log that a connection still writes.
 //
@@ -19,9 +20,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +65,8 @@ class SqliteLibraryStore final : public LibraryStore {
     std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note) override;
+    std::optional<std::string> SetRunAlerts(const std::string& key,
+                                            const std::vector<RunAlert>& alerts) override;
 
     // What happened since the store was opened or last asked: a database found damaged and
     // built again (its rows are then to be read again from the run files), a packs.json that
@@ -89,6 +94,12 @@ class SqliteLibraryStore final : public LibraryStore {
     [[nodiscard]] std::optional<std::string> PrepareStatements();
     [[nodiscard]] std::optional<std::string> ReadRuns(std::vector<LibraryRun>& runs);
     [[nodiscard]] std::optional<std::string> ReadRemembered(std::vector<std::string>& keys);
+    [[nodiscard]] std::optional<std::string> ReadAlertsInto(std::vector<LibraryRun>& runs);
+    [[nodiscard]] std::optional<std::string> ReadAllAlerts(
+        std::map<std::string, std::vector<RunAlert>>& alerts);
+    // Inside a transaction; false when a step failed.
+    [[nodiscard]] bool ReplaceAlerts(const std::string& key, const std::vector<RunAlert>& alerts);
+    [[nodiscard]] bool MergeAlerts(const PacksFile& packs, const std::set<std::string>& edited);
     [[nodiscard]] std::optional<std::string> StoreRuns(const IndexUpdate& update);
     [[nodiscard]] std::optional<std::string> StoreNotes(const std::vector<std::string>& keys,
                                                         const std::optional<std::string>& pack,
@@ -121,6 +132,12 @@ class SqliteLibraryStore final : public LibraryStore {
     SqliteStatement insertRemembered_;
     SqliteStatement selectState_;
     SqliteStatement upsertState_;
+    SqliteStatement selectAlerts_;
+    SqliteStatement selectAlertKeys_;
+    SqliteStatement deleteAlerts_;
+    SqliteStatement insertAlert_;
+    SqliteStatement clearMoveTarget_;
+    SqliteStatement moveAlerts_;
 };
 
 }  // namespace volt

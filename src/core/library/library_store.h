@@ -42,6 +42,10 @@ class LibraryStore {
     [[nodiscard]] virtual std::optional<std::string> SetPackNote(
         const std::vector<std::string>& keys, const std::optional<std::string>& pack,
         const std::optional<std::string>& note) = 0;
+    // The alerts a run raised, kept with its pack and note (and moving with them when the file
+    // is renamed); they replace what the key had. On the disk when this returns.
+    [[nodiscard]] virtual std::optional<std::string> SetRunAlerts(
+        const std::string& key, const std::vector<RunAlert>& alerts) = 0;
 };
 
 }  // namespace volt

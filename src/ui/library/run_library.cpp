@@ -96,6 +96,17 @@ std::optional<std::string> RunLibrary::SetPackNote(const std::vector<std::string
     return error;
 }
 
+std::optional<std::string> RunLibrary::SetRunAlerts(const std::filesystem::path& file,
+                                                    const std::vector<RunAlert>& alerts) {
+    LibraryStore* store = Store();
+    if (store == nullptr) {
+        return notice_.toStdString();
+    }
+    std::optional<std::string> error = store->SetRunAlerts(LibraryKey(dataFolder_, file), alerts);
+    CollectNotice();
+    return error;
+}
+
 QString RunLibrary::TakeNotice() {
     return std::exchange(notice_, QString());
 }

@@ -34,6 +34,9 @@ class RunLibrary {
     std::optional<std::string> SetPackNote(const std::vector<std::string>& keys,
                                            const std::optional<std::string>& pack,
                                            const std::optional<std::string>& note);
+    // The alerts of a run Voltdesk has just filed, by its file.
+    std::optional<std::string> SetRunAlerts(const std::filesystem::path& file,
+                                            const std::vector<RunAlert>& alerts);
 
     // What the window's status line says once: a database set aside (at the start or found
     // damaged while running, when the rows are to be read again), a packs.json that could not

@@ -226,6 +226,12 @@ void RunLibraryWindow::LookAgain() {
     lookAgain_->start();
 }
 
+void RunLibraryWindow::RunAlertsKept() {
+    if (loaded_) {
+        Reload();
+    }
+}
+
 void RunLibraryWindow::Reload() {
     std::set<std::string> selected;
     for (const int row : SelectedRows()) {

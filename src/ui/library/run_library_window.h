@@ -41,6 +41,8 @@ class RunLibraryWindow final : public QWidget {
 
     // Something may have changed in the folders (a run ended, a file was saved): look again.
     void LookAgain();
+    // A run's alerts were stored after its file may have been read: read the rows again.
+    void RunAlertsKept();
 
     [[nodiscard]] QTableView& Table() noexcept { return *table_; }
     [[nodiscard]] RunLibraryModel& Model() noexcept { return *model_; }
