@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <span>
 
 #include "common/file_replace.h"
 #include "common/regular_file.h"
 #include "files/run_archive.h"
+#include "library/run_alerts.h"
 
 namespace volt {
 
@@ -39,15 +41,60 @@ namespace {
 // Far beyond any real packs file: ten thousand runs with a pack and a long note each.
 constexpr std::size_t kMaxPacksFileBytes = 64U << 20U;
 
+// A run's alerts as far as they read: an entry that is no object or has no text is left out, a
+// time that is no text reads as none.
+std::vector<RunAlert> AlertsOf(const nlohmann::json& run) {
+    std::vector<RunAlert> alerts;
+    const auto list = run.find("alerts");
+    if (list == run.end() || !list->is_array()) {
+        return alerts;
+    }
+    for (const auto& item : *list) {
+        if (!item.is_object()) {
+            continue;
+        }
+        const auto text = item.find("text");
+        if (text == item.end() || !text->is_string()) {
+            continue;
+        }
+        const auto time = item.find("time");
+        AppendRunAlert(alerts, {time != item.end() && time->is_string() ? time->get<std::string>()
+                                                                        : std::string(),
+                                text->get<std::string>()});
+    }
+    return alerts;
+}
+
 }  // namespace
 
 std::string PacksFileText(const PacksFile& packs) {
-    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    std::set<std::string_view> keys;
     for (const auto& [key, user] : packs.Notes) {
         if (!user.Pack.empty() || !user.Note.empty()) {
-            runs[key] = {{"pack", user.Pack}, {"note", user.Note}};
+            keys.insert(key);
         }
     }
+    for (const auto& [key, alerts] : packs.Alerts) {
+        if (!alerts.empty()) {
+            keys.insert(key);
+        }
+    }
+    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    for (const std::string_view key : keys) {
+        const auto note = packs.Notes.find(std::string(key));
+        const PackNote user = note != packs.Notes.end() ? note->second : PackNote{};
+        nlohmann::ordered_json entry{{"pack", user.Pack}, {"note", user.Note}};
+        if (const auto alerts = packs.Alerts.find(std::string(key));
+            alerts != packs.Alerts.end() && !alerts->second.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const RunAlert& alert : alerts->second) {
+                list.push_back({{"time", alert.Time}, {"text", alert.Text}});
+            }
+            entry["alerts"] = std::move(list);
+        }
+        runs[std::string(key)] = std::move(entry);
+    }
+
     nlohmann::ordered_json details = nlohmann::ordered_json::object();
     for (const auto& [pack, d] : packs.Packs) {
         nlohmann::ordered_json one = nlohmann::ordered_json::object();
@@ -91,6 +138,9 @@ std::optional<PacksFile> ParsePacksFile(std::string_view text) {
                 user.Note = note->get<std::string>();
             }
             packs.Notes[key] = std::move(user);
+            if (std::vector<RunAlert> alerts = AlertsOf(value); !alerts.empty()) {
+                packs.Alerts[key] = std::move(alerts);
+            }
         }
     }
     if (const auto remembered = json.find("remembered");

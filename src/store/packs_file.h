@@ -8,6 +8,9 @@
 //    "packs": {"Blue 3S": {"nominal_mah": 2200, "cells": 3, "first_use": "2025-11-02"}}}
 //
 // "packs" came later: a reader that knows only "runs" and "remembered" still reads the rest.
+// A run that raised alerts has them in its entry as well, oldest first:
+//   "alerts": [{"time": "2026-12-13T14:05:12", "text": "..."}, ...]
+// A reader that knows only "pack" and "note" reads such an entry as before.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +31,7 @@ struct PacksFile {
     std::map<std::string, PackNote> Notes;
     std::vector<std::string> Remembered;
     PackDetailsByName Packs;
+    std::map<std::string, std::vector<RunAlert>> Alerts;  // by key, only runs that raised some
 
     friend bool operator==(const PacksFile&, const PacksFile&) = default;
 };

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "common/file_replace.h"
 #include "common/regular_file.h"
@@ -27,7 +28,7 @@ constexpr std::int64_t kApplicationId = 0x566C7472;  // "Vltr": this program's d
 constexpr int kBusyTimeoutMs = 5000;                 // another thread's batch commits meanwhile
 
 // Step i brings a database of user_version i to i + 1.
-constexpr std::array<std::string_view, 3> kSchemaSteps{
+constexpr std::array<std::string_view, 4> kSchemaSteps{
     "CREATE TABLE runs(key TEXT PRIMARY KEY, size INTEGER NOT NULL, modified_ns INTEGER NOT NULL,"
     " channel INTEGER NOT NULL, mode INTEGER NOT NULL, battery_type INTEGER NOT NULL,"
     " title TEXT NOT NULL, start_local INTEGER NOT NULL, samples INTEGER NOT NULL,"
@@ -48,6 +49,9 @@ constexpr std::array<std::string_view, 3> kSchemaSteps{
     // What the user knows of a pack: its nominal capacity, cells and first use.
     "CREATE TABLE packs(pack TEXT PRIMARY KEY, nominal_mah INTEGER, cells INTEGER,"
     " first_use TEXT NOT NULL) WITHOUT ROWID;",
+    // The alerts a run raised, kept like its pack and note (and in packs.json with them).
+    "CREATE TABLE run_alerts(key TEXT NOT NULL, seq INTEGER NOT NULL, time TEXT NOT NULL,"
+    " text TEXT NOT NULL, PRIMARY KEY(key, seq)) WITHOUT ROWID;",
 };
 constexpr std::int64_t kSchemaVersion = kSchemaSteps.size();
 
@@ -473,6 +477,15 @@ std::optional<std::string> SqliteLibraryStore::PrepareStatements() {
         {&renamePackDetails_,
          "INSERT OR IGNORE INTO packs(pack, nominal_mah, cells, first_use)"
          " SELECT ?2, nominal_mah, cells, first_use FROM packs WHERE pack = ?1"},
+        {&selectAlerts_, "SELECT key, time, text FROM run_alerts ORDER BY key, seq"},
+        {&selectAlertKeys_, "SELECT DISTINCT key FROM run_alerts"},
+        {&deleteAlerts_, "DELETE FROM run_alerts WHERE key = ?1"},
+        {&insertAlert_, "INSERT INTO run_alerts(key, seq, time, text) VALUES(?1, ?2, ?3, ?4)"},
+        // A renamed file's alerts replace what its new name had, as its pack and note do.
+        {&clearMoveTarget_,
+         "DELETE FROM run_alerts WHERE key = ?2 AND EXISTS"
+         "(SELECT 1 FROM run_alerts WHERE key = ?1)"},
+        {&moveAlerts_, "UPDATE run_alerts SET key = ?2 WHERE key = ?1"},
     };
     for (const auto& [statement, sql] : statements) {
         if (std::optional<std::string> error = statement->Prepare(db_, sql)) {
@@ -524,7 +537,65 @@ std::optional<std::string> SqliteLibraryStore::ReadRuns(std::vector<LibraryRun>&
     }
     const bool failed = selectRuns_.Failed();
     selectRuns_.Reset();
+    if (failed) {
+        return db_.ErrorText();
+    }
+    return ReadAlertsInto(runs);
+}
+
+std::optional<std::string> SqliteLibraryStore::ReadAlertsInto(std::vector<LibraryRun>& runs) {
+    // Most runs raise none: the rows are looked up by key only once an alert is there.
+    std::unordered_map<std::string_view, LibraryRun*> byKey;
+    selectAlerts_.Reset();
+    while (selectAlerts_.Step()) {
+        if (byKey.empty()) {
+            byKey.reserve(runs.size());
+            for (LibraryRun& run : runs) {
+                byKey.emplace(run.Key, &run);
+            }
+        }
+        if (const auto run = byKey.find(selectAlerts_.Text(0)); run != byKey.end()) {
+            run->second->Alerts.push_back({selectAlerts_.Text(1), selectAlerts_.Text(2)});
+        }
+    }
+    const bool failed = selectAlerts_.Failed();
+    selectAlerts_.Reset();
     return failed ? std::optional<std::string>(db_.ErrorText()) : std::nullopt;
+}
+
+std::optional<std::string> SqliteLibraryStore::ReadAllAlerts(
+    std::map<std::string, std::vector<RunAlert>>& alerts) {
+    alerts.clear();
+    selectAlerts_.Reset();
+    while (selectAlerts_.Step()) {
+        alerts[selectAlerts_.Text(0)].push_back({selectAlerts_.Text(1), selectAlerts_.Text(2)});
+    }
+    const bool failed = selectAlerts_.Failed();
+    selectAlerts_.Reset();
+    return failed ? std::optional<std::string>(db_.ErrorText()) : std::nullopt;
+}
+
+bool SqliteLibraryStore::ReplaceAlerts(const std::string& key,
+                                       const std::vector<RunAlert>& alerts) {
+    deleteAlerts_.Reset();
+    deleteAlerts_.Bind(1, key);
+    (void)deleteAlerts_.Step();
+    if (deleteAlerts_.Failed()) {
+        return false;
+    }
+    std::int64_t seq = 0;
+    for (const RunAlert& alert : alerts) {
+        insertAlert_.Reset();
+        insertAlert_.Bind(1, key);
+        insertAlert_.Bind(2, seq++);
+        insertAlert_.Bind(3, std::string_view(alert.Time));
+        insertAlert_.Bind(4, std::string_view(alert.Text));
+        (void)insertAlert_.Step();
+        if (insertAlert_.Failed()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> SqliteLibraryStore::RememberedFiles() {
@@ -580,6 +651,13 @@ std::optional<std::string> SqliteLibraryStore::StoreRuns(const IndexUpdate& upda
         deleteNote_.Bind(1, from);
         (void)deleteNote_.Step();
         failed = failed || moveNote_.Failed() || deleteNote_.Failed();
+        for (SqliteStatement* statement : {&clearMoveTarget_, &moveAlerts_}) {
+            statement->Reset();
+            statement->Bind(1, from);
+            statement->Bind(2, to);
+            (void)statement->Step();
+            failed = failed || statement->Failed();
+        }
     }
     for (const std::string& key : update.Gone) {
         deleteRun_.Reset();
@@ -636,6 +714,24 @@ std::optional<std::string> SqliteLibraryStore::SetPackNote(const std::vector<std
         return error;
     }
     return SyncPacks(keys, true, pending_);
+}
+
+std::optional<std::string> SqliteLibraryStore::SetRunAlerts(const std::string& key,
+                                                            const std::vector<RunAlert>& alerts) {
+    if (std::optional<std::string> error = Guarded([&]() -> std::optional<std::string> {
+            if (std::optional<std::string> begun = db_.Exec("BEGIN IMMEDIATE")) {
+                return begun;
+            }
+            if (!ReplaceAlerts(key, alerts)) {
+                std::string failed = db_.ErrorText();
+                Rollback();
+                return failed;
+            }
+            return Commit();
+        })) {
+        return error;
+    }
+    return SyncPacks({key}, true, pending_);
 }
 
 std::optional<std::string> SqliteLibraryStore::StoreNotes(const std::vector<std::string>& keys,
@@ -797,12 +893,41 @@ std::optional<std::string> SqliteLibraryStore::Merge(const PacksFile& packs,
         (void)insertRemembered_.Step();
         failed = failed || insertRemembered_.Failed();
     }
+    failed = failed || !MergeAlerts(packs, edited);
     if (failed) {
         std::string error = db_.ErrorText();
         Rollback();
         return error;
     }
     return Commit();
+}
+
+bool SqliteLibraryStore::MergeAlerts(const PacksFile& packs, const std::set<std::string>& edited) {
+    // As with notes, the file's lists win, and a list taken out of it leaves the library.
+    std::vector<std::string> dropped;
+    selectAlertKeys_.Reset();
+    while (selectAlertKeys_.Step()) {
+        std::string key = selectAlertKeys_.Text(0);
+        if (!packs.Alerts.contains(key) && !edited.contains(key)) {
+            dropped.push_back(std::move(key));
+        }
+    }
+    const bool listed = !selectAlertKeys_.Failed();
+    selectAlertKeys_.Reset();
+    if (!listed) {
+        return false;
+    }
+    for (const std::string& key : dropped) {
+        if (!ReplaceAlerts(key, {})) {
+            return false;
+        }
+    }
+    for (const auto& [key, alerts] : packs.Alerts) {
+        if (!edited.contains(key) && !ReplaceAlerts(key, alerts)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<std::string> SqliteLibraryStore::SyncPacks(const std::vector<std::string>& justEdited,
@@ -844,6 +969,9 @@ std::optional<std::string> SqliteLibraryStore::WritePacks() {
         return error;
     }
     packs.Packs = AllPackDetails();
+    if (std::optional<std::string> error = ReadAllAlerts(packs.Alerts)) {
+        return error;
+    }
     const fs::path file = dataFolder_ / kPacksFileName;
     if (std::optional<std::string> error = WritePacksFile(file, packs)) {
         return error;

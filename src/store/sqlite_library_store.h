@@ -1,16 +1,18 @@
 #pragma once
 // The run library's index in SQLite at Data/library.sqlite: the rows of the run files, the
-// user's pack names and notes and the details of packs, and the files remembered outside the
+// user's pack names and notes, the details of packs, the alerts each run raised, and the files
+// remembered outside the
 // data folder. Write-ahead log, and every commit synced, so an edit the user made is on the disk
 // when the call returns.
 // The schema says its version (PRAGMA user_version) and is brought up one step per version.
 // Anything at the name that is no regular file, an empty file, a file that is no database of
 // this program's (not even opened then), one that SQLite cannot read or that fails its quick
 // check is set aside under a new name, never repaired in place, and the index is built anew:
-// packs, notes and the details of packs come back from "packs.json", which every change rewrites.
-// That holds while the program runs as well: a write that fails on a database found damaged sets it
-// aside and is done again on the new one. A database another process still uses (its write-ahead
-// log is live) is left alone, so nobody removes a log that a connection still writes.
+// packs, notes, the details of packs and the alerts come back from "packs.json", which every
+// change rewrites. That holds while the program runs as well: a write that fails on a database
+// found damaged sets it aside and is done again on the new one. A database another process still
+// uses (its write-ahead log is live) is left alone, so nobody removes a log that a connection
+// still writes.
 //
 // packs.json may be edited by hand: before it is written again, a file that changed since the
 // library last wrote it is read back, and its rows win over the library's but for the rows of
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,6 +71,8 @@ class SqliteLibraryStore final : public LibraryStore {
     std::optional<std::string> SetPackDetails(const std::string& pack,
                                               const PackDetails& details) override;
     std::optional<std::string> RenamePack(const std::string& from, const std::string& to) override;
+    std::optional<std::string> SetRunAlerts(const std::string& key,
+                                            const std::vector<RunAlert>& alerts) override;
 
     // What happened since the store was opened or last asked: a database found damaged and
     // built again (its rows are then to be read again from the run files), a packs.json that
@@ -95,6 +100,12 @@ class SqliteLibraryStore final : public LibraryStore {
     [[nodiscard]] std::optional<std::string> PrepareStatements();
     [[nodiscard]] std::optional<std::string> ReadRuns(std::vector<LibraryRun>& runs);
     [[nodiscard]] std::optional<std::string> ReadRemembered(std::vector<std::string>& keys);
+    [[nodiscard]] std::optional<std::string> ReadAlertsInto(std::vector<LibraryRun>& runs);
+    [[nodiscard]] std::optional<std::string> ReadAllAlerts(
+        std::map<std::string, std::vector<RunAlert>>& alerts);
+    // Inside a transaction; false when a step failed.
+    [[nodiscard]] bool ReplaceAlerts(const std::string& key, const std::vector<RunAlert>& alerts);
+    [[nodiscard]] bool MergeAlerts(const PacksFile& packs, const std::set<std::string>& edited);
     [[nodiscard]] std::optional<std::string> StoreRuns(const IndexUpdate& update);
     [[nodiscard]] std::optional<std::string> StoreNotes(const std::vector<std::string>& keys,
                                                         const std::optional<std::string>& pack,
@@ -139,6 +150,12 @@ class SqliteLibraryStore final : public LibraryStore {
     SqliteStatement deletePack_;
     SqliteStatement renamePackNotes_;
     SqliteStatement renamePackDetails_;
+    SqliteStatement selectAlerts_;
+    SqliteStatement selectAlertKeys_;
+    SqliteStatement deleteAlerts_;
+    SqliteStatement insertAlert_;
+    SqliteStatement clearMoveTarget_;
+    SqliteStatement moveAlerts_;
 };
 
 }  // namespace volt

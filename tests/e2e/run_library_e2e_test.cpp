@@ -1,7 +1,8 @@
 // The run library end to end: Voltdesk (its main window in this process) records two runs of the
 // charger simulator, keeps them at their end, and its library window lists both with the
-// capacities the runs reached, as `volttool library` does; a pack set in the window is still
-// there after the program is started again, in the window and for `volttool library`.
+// capacities the runs reached and the alert of the charge's hot pack, as `volttool library`
+// does; a pack set in the window is still there after the program is started again, in the
+// window and for `volttool library`.
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,29 @@ void EnsureApp() {
     static_cast<void>(app);
 }
 
-// capacity_mah and pack of each run `volttool library` lists, by mode.
-std::map<std::string, std::pair<int, std::string>> ListedRuns(const test::TempDir& dir) {
+struct ListedRun {
+    int CapacityMah = 0;
+    std::string Pack;
+    int Alerts = 0;
+    friend bool operator==(const ListedRun&, const ListedRun&) = default;
+};
+
+void PrintTo(const ListedRun& run, std::ostream* out) {
+    *out << run.CapacityMah << " mAh, pack " << run.Pack << ", " << run.Alerts << " alerts";
+}
+
+// Each run `volttool library` lists, by mode.
+std::map<std::string, ListedRun> ListedRuns(const test::TempDir& dir) {
     const test::ProgramRun run =
         test::RunBuiltProgram(dir, "volttool", "library " + test::Quoted(dir.Path()));
     EXPECT_EQ(run.Status, 0) << run.Err;
-    std::map<std::string, std::pair<int, std::string>> runs;
+    std::map<std::string, ListedRun> runs;
     std::istringstream lines(run.Out);
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json j = nlohmann::json::parse(line);
         runs[j.at("mode").get<std::string>()] = {j.at("capacity_mah").get<int>(),
-                                                 j.at("pack").get<std::string>()};
+                                                 j.at("pack").get<std::string>(),
+                                                 j.at("alerts").get<int>()};
     }
     return runs;
 }
@@ -69,10 +82,11 @@ TEST(RunLibraryE2E, TwoRecordedRunsAreListedAndTheirPackOutlivesARestart) {
     const fs::path linkPath = dir.File("charger");
     std::map<std::string, int> recorded;  // the capacity of each run's last sample, by mode
     {
-        test::ChildProcess sim("voltsim",
-                               {"--scenario", "dual", "--speed", "60", "--unplug-at", "6",
-                                "--duration", "30", "--link", linkPath.string()},
-                               dir.File("sim-err"));
+        test::ChildProcess sim(
+            "voltsim",
+            {"--scenario", "dual", "--speed", "60", "--heat-at", "2", "--unplug-at", "6",
+             "--duration", "30", "--link", linkPath.string()},
+            dir.File("sim-err"));
         ASSERT_EQ(sim.ReadLine(5s), linkPath.string());
         ::setenv("VOLTARIS_PORTS", linkPath.c_str(), 1);
         Tmf window(dir.Path() / "");
@@ -85,6 +99,20 @@ TEST(RunLibraryE2E, TwoRecordedRunsAreListedAndTheirPackOutlivesARestart) {
         // The unplug ends both runs; they are kept and the open library lists them at once.
         ASSERT_TRUE(WaitFor([&] { return window.Journals().KeptRuns().size() == 2; }, 15s));
         ASSERT_TRUE(WaitFor([&] { return library.Model().rowCount() == 2; }, 5s));
+        // Channel 1's pack got hot: its run's alert is counted in the open window once the
+        // tick after the end hands it over.
+        const auto alertsOf = [&](std::uint8_t mode) {
+            const RunLibraryModel& model = library.Model();
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (model.Run(row).Mode == mode) {
+                    return model.Run(row).Alerts;
+                }
+            }
+            return std::vector<RunAlert>{};
+        };
+        ASSERT_TRUE(WaitFor([&] { return alertsOf(2).size() == 1; }, 5s));
+        EXPECT_TRUE(alertsOf(2)[0].Text.starts_with("Temperature ")) << alertsOf(2)[0].Text;
+        EXPECT_TRUE(alertsOf(1).empty());
         ::unsetenv("VOLTARIS_PORTS");
         for (QMdiSubWindow* sub : window.DocumentArea().subWindowList()) {
             const GraphDocument& document =
@@ -109,9 +137,8 @@ TEST(RunLibraryE2E, TwoRecordedRunsAreListedAndTheirPackOutlivesARestart) {
 
     const auto listed = ListedRuns(dir);
     ASSERT_EQ(listed.size(), 2U);
-    EXPECT_EQ(listed.at("Charge"), std::make_pair(recorded["Charge"], std::string("Test pack")));
-    EXPECT_EQ(listed.at("Discharge"),
-              std::make_pair(recorded["Discharge"], std::string("Test pack")));
+    EXPECT_EQ(listed.at("Charge"), (ListedRun{recorded["Charge"], "Test pack", 1}));
+    EXPECT_EQ(listed.at("Discharge"), (ListedRun{recorded["Discharge"], "Test pack", 0}));
 
     // `volttool summary` prints the same objects, with exactly these keys, for the files alone.
     std::string files;

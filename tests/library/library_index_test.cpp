@@ -163,20 +163,26 @@ TEST_F(LibraryIndexTest, StampsAreSizeAndTimeOfRegularFiles) {
     EXPECT_EQ(keys, (std::vector<std::string>{"a.CGM", "link.CGM"}));
 }
 
-TEST_F(LibraryIndexTest, ARenamedFileKeepsItsPackAndNote) {
+TEST_F(LibraryIndexTest, ARenamedFileKeepsItsPackNoteAndAlerts) {
     WriteRun(Data() / "Runs" / "a.CGM", 5);
     WriteRun(Data() / "Runs" / "b.CGM", 6);
-    ASSERT_EQ(Update().Read, 2U);
+    WriteRun(Data() / "Runs" / "c.CGM", 7);
+    ASSERT_EQ(Update().Read, 3U);
     ASSERT_FALSE(store_.SetPackNote({"Runs/a.CGM"}, "Pack A", "first"));
+    const std::vector<RunAlert> alerts{{"2026-12-13T14:05:12", "Link lost"}};
+    ASSERT_FALSE(store_.SetRunAlerts("Runs/c.CGM", alerts));
 
     fs::rename(Data() / "Runs" / "a.CGM", Data() / "a-renamed.CGM");
     fs::remove(Data() / "Runs" / "b.CGM");
     WriteRun(Data() / "b-new.CGM", 6);  // the same run as b, but b had no pack: nothing moves
+    // A run with alerts and no pack keeps them too.
+    fs::rename(Data() / "Runs" / "c.CGM", Data() / "c-renamed.CGM");
     const IndexResult result = Update();
-    EXPECT_EQ(result.Read, 2U);
-    EXPECT_EQ(result.Gone, 2U);
+    EXPECT_EQ(result.Read, 3U);
+    EXPECT_EQ(result.Gone, 3U);
     EXPECT_EQ(Row("a-renamed.CGM").User, (PackNote{"Pack A", "first"}));
     EXPECT_EQ(Row("b-new.CGM").User, PackNote{});
+    EXPECT_EQ(Row("c-renamed.CGM").Alerts, alerts);
 }
 
 TEST_F(LibraryIndexTest, AFileThatStopsBeingARunFileLeavesTheIndex) {

@@ -17,6 +17,8 @@ class MemoryLibraryStore final : public LibraryStore {
             LibraryRun row = run;
             const auto note = notes_.find(key);
             row.User = note == notes_.end() ? PackNote{} : note->second;
+            const auto alerts = alerts_.find(key);
+            row.Alerts = alerts == alerts_.end() ? std::vector<RunAlert>{} : alerts->second;
             runs.push_back(std::move(row));
         }
         return runs;
@@ -36,6 +38,10 @@ class MemoryLibraryStore final : public LibraryStore {
             if (const auto it = notes_.find(from); it != notes_.end()) {
                 notes_[to] = it->second;
                 notes_.erase(from);
+            }
+            if (const auto it = alerts_.find(from); it != alerts_.end()) {
+                alerts_[to] = it->second;
+                alerts_.erase(from);
             }
         }
         for (const std::string& key : update.Gone) {
@@ -79,6 +85,11 @@ class MemoryLibraryStore final : public LibraryStore {
         }
         return std::nullopt;
     }
+    std::optional<std::string> SetRunAlerts(const std::string& key,
+                                            const std::vector<RunAlert>& alerts) override {
+        alerts_[key] = alerts;
+        return std::nullopt;
+    }
 
     int applied = 0;
 
@@ -87,6 +98,7 @@ class MemoryLibraryStore final : public LibraryStore {
     std::map<std::string, PackNote> notes_;
     std::set<std::string> remembered_;
     PackDetailsByName details_;
+    std::map<std::string, std::vector<RunAlert>> alerts_;
 };
 
 }  // namespace volt::test

@@ -1,7 +1,8 @@
 // The run library window offscreen, over run files in a temporary data folder: it lists them
 // after its first indexing, sorts and filters, stores a pack for several rows at once (and the
 // store keeps it), opens, compares and follows a pack through its host, notices a new run file
-// in the folder, marks a run cut short and leaves it out of a pack's history, and says once
+// in the folder, marks a run cut short and leaves it out of a pack's history, counts a run's
+// alerts in their column and lists them in the row's tooltip, and says once
 // that a damaged database (also one damaged while the window is open, which is then built
 // again), or a packs.json that cannot be read, was set aside.
 
@@ -450,6 +451,52 @@ class RunLibraryWindowTest : public QObject {
         Button(window, "PackHistory").click();
         QCOMPARE(host.historyFiles.size(), 1);
         QVERIFY(host.historyFiles[0].endsWith(QStringLiteral("_261201_100000_.CGM")));
+    }
+
+    void aRunsAlertsAreCountedInTheirColumnAndListedInTheRowsTooltip() {
+        const fs::path charged = Data() / "Runs" / "CH1_Charge_LiPo_261202_100000_.CGM";
+        RunLibrary library(Data());
+        // As Voltdesk keeps them when it files a run, before the window has read the file.
+        QVERIFY(!library.SetRunAlerts(charged, {{"2026-12-02T10:03:20", "Temperature 51 °C"},
+                                                {"2026-12-02T10:03:21", "Link lost"}}));
+        RecordingHost host;
+        RunLibraryWindow window(library, names_, host);
+        window.show();
+        RunLibraryModel& model = window.Model();
+        QVERIFY(test::WaitFor([&] { return model.rowCount() == 3; }, 10s));
+        const auto alerts = static_cast<int>(LibraryColumn::Alerts);
+        QCOMPARE(model.headerData(alerts, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Alerts"));
+        const int row = model.RowOf("Runs/CH1_Charge_LiPo_261202_100000_.CGM");
+        QVERIFY(row >= 0);
+        QCOMPARE(Cell(model, row, LibraryColumn::Alerts), QStringLiteral("2"));
+        for (const LibraryColumn column : {LibraryColumn::Start, LibraryColumn::Alerts}) {
+            QVERIFY(model.data(model.index(row, static_cast<int>(column)), Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(QStringLiteral("\nAlerts:\n10:03:20  Temperature 51 °C\n"
+                                                 "10:03:21  Link lost")));
+        }
+        const int quiet = model.RowOf("Runs/CH1_Discharge_LiPo_261201_100000_.CGM");
+        QCOMPARE(Cell(model, quiet, LibraryColumn::Alerts), QString());
+        QVERIFY(!model.data(model.index(quiet, alerts), Qt::ToolTipRole)
+                     .toString()
+                     .contains(QStringLiteral("Alerts")));
+        // The column is wide enough for its title.
+        QVERIFY(window.Table().columnWidth(alerts) >=
+                window.Table().horizontalHeader()->fontMetrics().horizontalAdvance(
+                    QStringLiteral("Alerts")));
+
+        // Sorted by the count, the run that raised alerts comes first.
+        window.Table().horizontalHeader()->setSortIndicator(alerts, Qt::DescendingOrder);
+        QCOMPARE(Cell(model, 0, LibraryColumn::Alerts), QStringLiteral("2"));
+
+        // A run's alerts stored while the window shows it appear at once.
+        const fs::path other = Data() / "CH2_Discharge_NiMh_261203_100000_.CGM";
+        QVERIFY(!library.SetRunAlerts(other, {{"2026-12-03T10:00:09", "Cell 2 at 0.85 V"}}));
+        window.RunAlertsKept();
+        QCOMPARE(Cell(model, model.RowOf("CH2_Discharge_NiMh_261203_100000_.CGM"),
+                      LibraryColumn::Alerts),
+                 QStringLiteral("1"));
     }
 
     void aDamagedDatabaseIsSetAsideAndSaidSo() {

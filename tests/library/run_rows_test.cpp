@@ -116,6 +116,10 @@ TEST(RunRowsTest, SortsByEveryColumnBothWays) {
     spreads[2].Summary.end_cell_spread_mv = 10;
     EXPECT_EQ(SelectRows(spreads, {}, LibraryColumn::EndCellSpread, true),
               (std::vector<std::size_t>{1, 2, 0}));
+    spreads[0].Alerts.resize(1);
+    spreads[2].Alerts.resize(3);
+    EXPECT_EQ(SelectRows(spreads, {}, LibraryColumn::Alerts, false),
+              (std::vector<std::size_t>{2, 0, 1}));
 
     // Every column gives a strict order: a row is never less than itself.
     for (std::size_t c = 0; c < kLibraryColumnCount; ++c) {
@@ -137,6 +141,7 @@ TEST(RunRowsTest, CellTexts) {
     run.Summary.temperature_unit = "F";
     run.Summary.cells_used = 3;
     run.Summary.end_cell_spread_mv = 20;
+    run.Alerts = {{"2026-03-05T09:30:00", "hot"}, {"2026-03-05T09:40:00", "link lost"}};
     const BatteryTypeNames names;
     const std::pair<LibraryColumn, std::string> expected[] = {
         {LibraryColumn::Start, "2026-03-05 09:07"},
@@ -150,6 +155,7 @@ TEST(RunRowsTest, CellTexts) {
         {LibraryColumn::MeanVoltage, "11,10 V"},
         {LibraryColumn::PeakTemperature, "31 F"},
         {LibraryColumn::EndCellSpread, "20 mV"},
+        {LibraryColumn::Alerts, "2"},
         {LibraryColumn::Pack, "Blue 3S"},
         {LibraryColumn::Note, "ok"},
     };
@@ -158,6 +164,8 @@ TEST(RunRowsTest, CellTexts) {
     }
     run.Summary.end_cell_spread_mv.reset();
     EXPECT_EQ(CellText(run, LibraryColumn::EndCellSpread, names, '.'), "");
+    run.Alerts.clear();
+    EXPECT_EQ(CellText(run, LibraryColumn::Alerts, names, '.'), "");  // none: a blank
     EXPECT_EQ(CutShortText(run), "");
 }
 

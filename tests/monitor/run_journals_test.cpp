@@ -432,5 +432,68 @@ TEST_F(RunJournalsTest, RunsTheDiskRefusesAtAQuitGoToAnotherFolderOrAreMarkedFor
     }
 }
 
+// The alerts of a run travel with it to its run file: those while it records and those of its
+// end, which are decided only after the run is filed; nothing later, and nothing for a run that
+// left no file.
+TEST_F(RunJournalsTest, ARunsAlertsGoWithItsRunFileIncludingThoseOfItsEnd) {
+    Frame(0, 2);
+    Frame(1, 1);
+    Ticks(2, 0);
+    Ticks(2, 1);
+    journals->NoteAlert(0, view.Window(0), {"2026-12-13T10:00:01", "hot"});
+    journals->NoteAlert(1, view.Window(1), {"2026-12-13T10:00:02", "cell low"});
+    // An alert of channel 1 that names channel 2's window belongs to no run of channel 1.
+    journals->NoteAlert(0, view.Window(1), {"2026-12-13T10:00:03", "astray"});
+    Frame(0, 0);
+    journals->NoteAlert(0, view.Window(0), {"2026-12-13T10:00:04", "link lost"});
+    Ticks(1, 1);
+    journals->Tick();
+    const std::vector<FiledAlerts> first = journals->TakeFiledAlerts();
+    ASSERT_EQ(first.size(), 1U);
+    ASSERT_EQ(journals->KeptRuns().size(), 1U);
+    EXPECT_EQ(first[0].File, journals->KeptRuns()[0]);
+    EXPECT_EQ(first[0].Alerts, (std::vector<RunAlert>{{"2026-12-13T10:00:01", "hot"},
+                                                      {"2026-12-13T10:00:04", "link lost"}}));
+
+    // After the tick that handed the list over, the ended run takes nothing more.
+    journals->NoteAlert(0, view.Window(0), {"2026-12-13T10:00:05", "status 3"});
+    Frame(1, 0);
+    const std::vector<FiledAlerts> second = journals->TakeFiledAlerts();
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_EQ(second[0].File, journals->KeptRuns()[1]);
+    EXPECT_EQ(second[0].Alerts, (std::vector<RunAlert>{{"2026-12-13T10:00:02", "cell low"}}));
+    EXPECT_TRUE(journals->TakeFiledAlerts().empty());
+
+    // A run without a sample leaves no file, and its alerts go nowhere.
+    Frame(0, 2);
+    journals->NoteAlert(0, view.Window(2), {"2026-12-13T10:01:00", "hot"});
+    Frame(0, 0);
+    EXPECT_TRUE(journals->TakeFiledAlerts().empty());
+}
+
+TEST_F(RunJournalsTest, TheAlertsOfARunTheDiskRefusedAreHandedOverWhenItIsFiled) {
+    Frame(0, 2);
+    Ticks(3);
+    ASSERT_TRUE(journals->Journal(0)->WaitSynced(5s));
+    journals->NoteAlert(0, view.Window(0), {"2026-12-13T10:00:01", "hot"});
+    disk.Full = true;
+    Frame(0, 0);
+    journals->NoteAlert(0, view.Window(0), {"2026-12-13T10:00:02", "link lost"});
+    ASSERT_EQ(journals->WaitingRuns(), 1U);
+    journals->Tick();
+    EXPECT_TRUE(journals->TakeFiledAlerts().empty());  // no file yet
+
+    disk.Full = false;
+    for (int i = 1; i < kRunFileRetryTicks; ++i) {
+        journals->Tick();
+    }
+    ASSERT_EQ(journals->WaitingRuns(), 0U);
+    const std::vector<FiledAlerts> filed = journals->TakeFiledAlerts();
+    ASSERT_EQ(filed.size(), 1U);
+    EXPECT_EQ(filed[0].File, journals->KeptRuns()[0]);
+    EXPECT_EQ(filed[0].Alerts, (std::vector<RunAlert>{{"2026-12-13T10:00:01", "hot"},
+                                                      {"2026-12-13T10:00:02", "link lost"}}));
+}
+
 }  // namespace
 }  // namespace volt

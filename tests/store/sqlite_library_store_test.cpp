@@ -57,6 +57,7 @@ void ExpectSameRow(const LibraryRun& got, const LibraryRun& want) {
     EXPECT_EQ(got.StartLocal, want.StartLocal);
     EXPECT_EQ(got.Summary, want.Summary);
     EXPECT_EQ(got.User, want.User);
+    EXPECT_EQ(got.Alerts, want.Alerts);
 }
 
 std::string Pragma(const fs::path& database, const std::string& name) {
@@ -94,7 +95,7 @@ TEST_F(SqliteLibraryStoreTest, KeepsRowsPacksAndNotesAcrossOpenings) {
         ASSERT_FALSE(store->RememberFile("/elsewhere/b.CGM"));
     }
     EXPECT_EQ(Pragma(Database(), "journal_mode"), "wal");
-    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "4");
 
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.Created);
@@ -135,6 +136,80 @@ TEST_F(SqliteLibraryStoreTest, GoneRowsLeaveAndMovedNotesFollow) {
     EXPECT_EQ(runs[0].Key, "Runs/a2.CGM");
     EXPECT_EQ(runs[0].User.Pack, "P");
     EXPECT_EQ(ReadPacksFile(Data() / "packs.json").Packs.Notes.count("a.CGM"), 0U);
+}
+
+const std::vector<RunAlert> kHot{
+    {"2026-12-13T14:05:12", "Temperature 51 \u00B0C, limit 45 \u00B0C"},
+    {"2026-12-13T14:09:40", "Link lost: 812 mAh in 0:04:28"}};
+
+LibraryRun WithAlerts(LibraryRun run, std::vector<RunAlert> alerts) {
+    run.Alerts = std::move(alerts);
+    return run;
+}
+
+std::vector<LibraryRun> SortedRuns(SqliteLibraryStore& store) {
+    std::vector<LibraryRun> runs = store.Runs();
+    std::sort(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.Key < b.Key; });
+    return runs;
+}
+
+TEST_F(SqliteLibraryStoreTest, RunAlertsAreKeptInPacksJsonComeBackInANewIndexAndFollowARename) {
+    {
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        IndexUpdate update;
+        update.Read = {Row("Runs/a.CGM", 2100, 40), Row("Runs/b.CGM", 1900, 10)};
+        ASSERT_FALSE(store->Apply(update));
+        // Filed before the index has read the file: kept by key all the same.
+        ASSERT_FALSE(store->SetRunAlerts("Runs/c.CGM", {kHot[1]}));
+        ASSERT_FALSE(store->SetRunAlerts("Runs/a.CGM", kHot));
+        ASSERT_FALSE(store->SetPackNote({"Runs/a.CGM"}, "Blue 3S", std::nullopt));
+        const std::vector<LibraryRun> runs = SortedRuns(*store);
+        ASSERT_EQ(runs.size(), 2U);
+        LibraryRun a = WithAlerts(Row("Runs/a.CGM", 2100, 40), kHot);
+        a.User.Pack = "Blue 3S";
+        ExpectSameRow(runs[0], a);
+        ExpectSameRow(runs[1], Row("Runs/b.CGM", 1900, 10));
+
+        const PacksFile packs = ReadPacksFile(Data() / "packs.json").Packs;
+        EXPECT_EQ(packs.Alerts, (std::map<std::string, std::vector<RunAlert>>{
+                                    {"Runs/a.CGM", kHot}, {"Runs/c.CGM", {kHot[1]}}}));
+        EXPECT_EQ(packs.Notes.at("Runs/a.CGM").Pack, "Blue 3S");
+    }
+    // A damaged index is built again: the alerts come back from packs.json with the packs.
+    test::WriteFile(Database(), std::string(5000, 'Z'));
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    ASSERT_TRUE(report_.Created);
+    IndexUpdate again;
+    again.Read = {Row("Runs/a.CGM", 2100, 40), Row("Runs/c.CGM", 1, 1)};
+    ASSERT_FALSE(store->Apply(again));
+    std::vector<LibraryRun> runs = SortedRuns(*store);
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].Alerts, kHot);
+    EXPECT_EQ(runs[0].User.Pack, "Blue 3S");
+    EXPECT_EQ(runs[1].Alerts, std::vector<RunAlert>{kHot[1]});
+
+    // A renamed file takes its alerts along.
+    IndexUpdate renamed;
+    renamed.Gone = {"Runs/a.CGM"};
+    renamed.Read = {Row("Runs/a2.CGM", 2100, 40)};
+    renamed.Moved = {{"Runs/a.CGM", "Runs/a2.CGM"}};
+    ASSERT_FALSE(store->Apply(renamed));
+    runs = SortedRuns(*store);
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].Key, "Runs/a2.CGM");
+    EXPECT_EQ(runs[0].Alerts, kHot);
+    const PacksFile moved = ReadPacksFile(Data() / "packs.json").Packs;
+    EXPECT_FALSE(moved.Alerts.contains("Runs/a.CGM"));
+    EXPECT_EQ(moved.Alerts.at("Runs/a2.CGM"), kHot);
+
+    // Alerts taken out of packs.json by hand leave the library at the next change.
+    PacksFile typed = moved;
+    typed.Alerts.erase("Runs/c.CGM");
+    test::WriteFile(Data() / "packs.json", PacksFileText(typed));
+    ASSERT_FALSE(store->SetPackNote({"Runs/a2.CGM"}, std::nullopt, "n"));
+    runs = SortedRuns(*store);
+    EXPECT_TRUE(runs[1].Alerts.empty());
+    EXPECT_EQ(runs[0].Alerts, kHot);
 }
 
 // What lies at Data/library.sqlite before the store opens it.
@@ -310,7 +385,7 @@ TEST_F(SqliteLibraryStoreTest, AnIndexOfTheFirstVersionIsReadAgainAndKeepsItsPac
                "PRAGMA application_id = 1449948274; PRAGMA user_version = 1;");
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.SetAside);
-    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "4");
     EXPECT_TRUE(store->Runs().empty()) << "a row of the old index is never taken as whole";
     IndexUpdate update;
     update.Read = {Row("cut.CGM", 0, std::nullopt)};
@@ -322,6 +397,30 @@ TEST_F(SqliteLibraryStoreTest, AnIndexOfTheFirstVersionIsReadAgainAndKeepsItsPac
     EXPECT_FALSE(runs[0].Summary.complete);
     EXPECT_EQ(runs[0].Summary.declared_samples, 87);
     EXPECT_EQ(runs[0].User, (PackNote{"Blue 3S", "n"}));
+}
+
+TEST_F(SqliteLibraryStoreTest, AnIndexOfTheThirdVersionKeepsItsRowsAndPacksAndTakesAlerts) {
+    {
+        std::unique_ptr<SqliteLibraryStore> store = Open();
+        IndexUpdate update;
+        update.Read = {Row("Runs/a.CGM", 2100, 40)};
+        ASSERT_FALSE(store->Apply(update));
+        ASSERT_FALSE(store->SetPackNote({"Runs/a.CGM"}, "Blue 3S", "n"));
+    }
+    // As the version before alerts left it.
+    SqliteFile(Database(), "DROP TABLE run_alerts; PRAGMA user_version = 3;");
+    ASSERT_EQ(Pragma(Database(), "user_version"), "3");
+
+    std::unique_ptr<SqliteLibraryStore> store = Open();
+    EXPECT_FALSE(report_.SetAside);
+    EXPECT_FALSE(report_.Created);
+    EXPECT_EQ(Pragma(Database(), "user_version"), "4");
+    LibraryRun a = Row("Runs/a.CGM", 2100, 40);
+    a.User = {"Blue 3S", "n"};
+    ASSERT_EQ(store->Runs().size(), 1U);
+    ExpectSameRow(store->Runs()[0], a);  // the rows of version 2 are whole: not read again
+    ASSERT_FALSE(store->SetRunAlerts("Runs/a.CGM", kHot));
+    ExpectSameRow(store->Runs().at(0), WithAlerts(a, kHot));
 }
 
 // What lies at Data/packs.json when it cannot be read.
@@ -515,13 +614,13 @@ TEST_F(SqliteLibraryStoreTest, AnIndexWithoutPackDetailsIsMigrated) {
         // Back to what the second schema made: no table of pack details.
         SqliteConnection db;
         ASSERT_FALSE(db.Open(Database(), false));
-        ASSERT_FALSE(db.Exec("DROP TABLE packs; PRAGMA user_version = 2;"));
+        ASSERT_FALSE(db.Exec("DROP TABLE run_alerts; DROP TABLE packs; PRAGMA user_version = 2;"));
     }
     fs::remove(Data() / "packs.json");  // the note comes from the index, not from there
     std::unique_ptr<SqliteLibraryStore> store = Open();
     EXPECT_FALSE(report_.SetAside);
     EXPECT_FALSE(report_.Created);
-    EXPECT_EQ(Pragma(Database(), "user_version"), "3");
+    EXPECT_EQ(Pragma(Database(), "user_version"), "4");
     PackDetails blue;
     blue.NominalMah = 2200;
     ASSERT_FALSE(store->SetPackDetails("Blue", blue));
@@ -581,6 +680,10 @@ TEST(PacksFileTest, RoundTripAndDamagedText) {
     packs.Packs["Grün \"3S\""] = {2200, 3, "2025-11-02"};
     packs.Packs["Only cells"] = {std::nullopt, 4, ""};
     EXPECT_EQ(ParsePacksFile(PacksFileText(packs)), packs);
+    packs.Alerts["b.CGM"] = kHot;
+    packs.Alerts["c.CGM"] = {{"2026-12-13T15:00:00", "Cell 3 at 2.95 V"}};
+    packs.Notes["c.CGM"] = {};  // an entry for its alerts alone reads back with no pack
+    EXPECT_EQ(ParsePacksFile(PacksFileText(packs)), packs);
     // Details that are not whole counts above 0 are not read; the rest of the pack's are.
     const std::optional<PacksFile> odd = ParsePacksFile(
         R"({"packs": {"a": {"nominal_mah": -5, "cells": "3", "first_use": "2025-01-01"},)"
@@ -601,6 +704,57 @@ TEST(PacksFileTest, RoundTripAndDamagedText) {
     for (const auto& d : damaged) {
         const std::optional<PacksFile> parsed = ParsePacksFile(d.Text);
         EXPECT_EQ(parsed ? std::optional(parsed->Notes.size()) : std::nullopt, d.Notes) << d.Text;
+    }
+}
+
+TEST(PacksFileTest, AlertsSitInTheRunsEntryWhereAnOlderReaderPassesThemBy) {
+    PacksFile packs;
+    packs.Notes["a.CGM"] = {"Blue", ""};
+    packs.Alerts["b.CGM"] = {{"2026-12-13T14:05:12", "Link lost"}};
+    // Without alerts the file is as it always was; an entry with them still has its pack and
+    // note, as a reader that knows nothing of alerts expects.
+    EXPECT_EQ(PacksFileText(packs),
+              "{\n"
+              " \"runs\": {\n"
+              "  \"a.CGM\": {\n"
+              "   \"pack\": \"Blue\",\n"
+              "   \"note\": \"\"\n"
+              "  },\n"
+              "  \"b.CGM\": {\n"
+              "   \"pack\": \"\",\n"
+              "   \"note\": \"\",\n"
+              "   \"alerts\": [\n"
+              "    {\n"
+              "     \"time\": \"2026-12-13T14:05:12\",\n"
+              "     \"text\": \"Link lost\"\n"
+              "    }\n"
+              "   ]\n"
+              "  }\n"
+              " },\n"
+              " \"remembered\": []\n"
+              "}\n");
+
+    // Damaged alerts read as what can be read of them, never as a lost pack.
+    const struct {
+        const char* Alerts;
+        std::vector<RunAlert> Read;
+    } damaged[] = {
+        {"7", {}},
+        {"{\"time\": \"x\", \"text\": \"y\"}", {}},
+        {"[1, \"hot\", {\"time\": \"t\"}, {\"text\": 5}]", {}},
+        {"[{\"time\": 14, \"text\": \"hot\"}, {\"text\": \"cold\", \"more\": 1}]",
+         {{"", "hot"}, {"", "cold"}}},
+    };
+    for (const auto& d : damaged) {
+        const std::string text =
+            std::string("{\"runs\": {\"a.CGM\": {\"pack\": \"Blue\", \"alerts\": ") + d.Alerts +
+            "}}}";
+        const std::optional<PacksFile> parsed = ParsePacksFile(text);
+        ASSERT_TRUE(parsed) << d.Alerts;
+        EXPECT_EQ(parsed->Notes.at("a.CGM").Pack, "Blue") << d.Alerts;
+        const auto read = parsed->Alerts.find("a.CGM");
+        EXPECT_EQ(read == parsed->Alerts.end() ? std::vector<RunAlert>{} : read->second, d.Read)
+            << d.Alerts;
     }
 }
 

@@ -29,9 +29,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kDataFolder = "Data";
 
 // Appends the run's line to text. A run cut short has no figures: they are null, and
-// "samples" counts its whole samples of the "declared_samples".
+// "samples" counts its whole samples of the "declared_samples". The library's lines end with
+// the count of the run's alerts, which only the library knows.
 void WriteRunLine(std::string& text, const fs::path& file, const LibraryRun& run,
-                  const BatteryTypeNames& names) {
+                  const BatteryTypeNames& names, bool withAlerts) {
     const RunSummary& s = run.Summary;
     JsonLine line(text);
     line.Text("file", file.string()).Integer("samples", s.samples);
@@ -75,6 +76,9 @@ void WriteRunLine(std::string& text, const fs::path& file, const LibraryRun& run
     if (!s.complete) {
         line.Integer("declared_samples", s.declared_samples);
     }
+    if (withAlerts) {
+        line.Integer("alerts", static_cast<std::int64_t>(run.Alerts.size()));
+    }
     line.End();
 }
 
@@ -88,8 +92,9 @@ void PrintLibraryUsage(std::ostream& out) {
     out << "Usage: volttool library [DIR]\n"
            "Brings the run library of DIR/Data up to date (Data/library.sqlite) and prints one\n"
            "JSON object per run, in start order (\"start\": local time; a run file cut short has\n"
-           "\"complete\": false and no figures). DIR is the folder that holds Data, by default\n"
-           "the one Voltdesk beside this program uses.\n"
+           "\"complete\": false and no figures; \"alerts\": how many alerts the run raised).\n"
+           "DIR is the folder that holds Data, by default the one Voltdesk beside this program\n"
+           "uses.\n"
            "Exit status: 0 printed, 1 the library could not be opened or written, 2 bad "
            "arguments.\n";
 }
@@ -148,7 +153,7 @@ int RunLibraryCommand(std::span<const std::string_view> args, std::istream& /*in
     const BatteryTypeNames names = NamesOf(directory);
     std::string text;
     for (const std::size_t row : SelectRows(runs, {}, LibraryColumn::Start, true)) {
-        WriteRunLine(text, LibraryFilePath(data, runs[row].Key), runs[row], names);
+        WriteRunLine(text, LibraryFilePath(data, runs[row].Key), runs[row], names, true);
     }
     out << text;
     return out ? kExitOk : kExitFailed;
@@ -179,7 +184,7 @@ int RunSummaryCommand(std::span<const std::string_view> args, std::istream& /*in
             continue;
         }
         std::string text;
-        WriteRunLine(text, file, *run, names);
+        WriteRunLine(text, file, *run, names, false);
         out << text;
         if (!run->Summary.complete) {
             err << "volttool summary: " << arg << ": " << CutShortText(*run) << '\n';

@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::string>> MatchRenames(const std::vector<
     std::vector<std::pair<std::string, std::string>> moved;
     std::vector<bool> taken(read.size(), false);
     for (const LibraryRun& old : gone) {
-        if (old.User.Pack.empty() && old.User.Note.empty()) {
+        if (old.User.Pack.empty() && old.User.Note.empty() && old.Alerts.empty()) {
             continue;
         }
         for (std::size_t i = 0; i < read.size(); ++i) {

@@ -2,7 +2,7 @@
 // Bringing the library's index up to date with the folders: the run files in the data folder
 // and in its "Runs" folder, and the files the user opened or saved elsewhere. A file is read
 // again only when its size or modification time changed; a file that vanished while one of the
-// same run appeared was renamed and keeps its pack and note.
+// same run appeared was renamed and keeps its pack, note and alerts.
 
 #include <atomic>
 #include <cstddef>
@@ -45,8 +45,8 @@ struct RescanPlan {
 [[nodiscard]] std::optional<LibraryRun> ReadLibraryRun(const std::filesystem::path& dataFolder,
                                                        const ListedFile& file);
 
-// Which gone rows that carry a pack or a note reappear among the rows read: the same size,
-// header and summary.
+// Which gone rows that carry a pack, a note or alerts reappear among the rows read: the same
+// size, header and summary.
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> MatchRenames(
     const std::vector<LibraryRun>& gone, const std::vector<LibraryRun>& read);
 

@@ -35,6 +35,15 @@ struct PackNote {
     friend bool operator==(const PackNote&, const PackNote&) = default;
 };
 
+// An alert a run raised, as the library keeps it beside the run's pack and note: the local time
+// it was decided ("2026-12-13T14:05:12") and its one line of text, UTF-8.
+struct RunAlert {
+    std::string Time;
+    std::string Text;
+
+    friend bool operator==(const RunAlert&, const RunAlert&) = default;
+};
+
 struct LibraryRun {
     std::string Key;
     FileStamp Stamp;
@@ -46,6 +55,7 @@ struct LibraryRun {
     std::int64_t StartLocal = 0;
     RunSummary Summary;
     PackNote User;
+    std::vector<RunAlert> Alerts;  // oldest first
 };
 
 }  // namespace volt

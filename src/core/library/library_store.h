@@ -53,6 +53,10 @@ class LibraryStore {
     // exists already takes them in (its details stay; from's go when it had none).
     [[nodiscard]] virtual std::optional<std::string> RenamePack(const std::string& from,
                                                                 const std::string& to) = 0;
+    // The alerts a run raised, kept with its pack and note (and moving with them when the file
+    // is renamed); they replace what the key had. On the disk when this returns.
+    [[nodiscard]] virtual std::optional<std::string> SetRunAlerts(
+        const std::string& key, const std::vector<RunAlert>& alerts) = 0;
 };
 
 }  // namespace volt

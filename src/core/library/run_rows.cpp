@@ -16,8 +16,8 @@ namespace volt {
 namespace {
 
 constexpr std::array<std::string_view, kLibraryColumnCount> kTitles{
-    "Start",  "Channel",      "Mode",       "Battery",    "Cells", "Duration", "Capacity",
-    "Energy", "Mean voltage", "Peak temp.", "End spread", "Pack",  "Note"};
+    "Start",  "Channel",      "Mode",       "Battery",    "Cells",  "Duration", "Capacity",
+    "Energy", "Mean voltage", "Peak temp.", "End spread", "Alerts", "Pack",     "Note"};
 
 char Folded(char c) noexcept {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
@@ -105,6 +105,9 @@ std::string CellText(const LibraryRun& run, LibraryColumn column, const BatteryT
         case LibraryColumn::EndCellSpread:
             return s.end_cell_spread_mv ? std::to_string(*s.end_cell_spread_mv) + " mV"
                                         : std::string{};
+        case LibraryColumn::Alerts:
+            // A blank for none: a run filed before alerts were kept has none either.
+            return run.Alerts.empty() ? std::string{} : std::to_string(run.Alerts.size());
         case LibraryColumn::Pack:
             return run.User.Pack;
         case LibraryColumn::Note:
@@ -187,6 +190,8 @@ bool RunLess(const LibraryRun& a, const LibraryRun& b, LibraryColumn column) {
             return tie(x.peak_temperature, y.peak_temperature);
         case LibraryColumn::EndCellSpread:
             return tie(EndSpreadOrder(a), EndSpreadOrder(b));
+        case LibraryColumn::Alerts:
+            return tie(a.Alerts.size(), b.Alerts.size());
         case LibraryColumn::Pack:
             return tie(a.User.Pack, b.User.Pack);
         case LibraryColumn::Note:

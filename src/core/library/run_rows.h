@@ -27,10 +27,11 @@ enum class LibraryColumn : std::uint8_t {
     MeanVoltage,
     PeakTemperature,
     EndCellSpread,
+    Alerts,  // how many the run raised (library/run_alerts.h)
     Pack,
     Note,
 };
-inline constexpr std::size_t kLibraryColumnCount = 13;
+inline constexpr std::size_t kLibraryColumnCount = 14;
 
 [[nodiscard]] std::string_view ColumnTitle(LibraryColumn column) noexcept;
 

@@ -8,6 +8,7 @@
 #include "files/run_journal.h"
 #include "graph/graph_document.h"
 #include "graph/graph_window_ops.h"
+#include "library/run_alerts.h"
 
 namespace volt {
 namespace {
@@ -57,6 +58,7 @@ void RunJournals::Open(Live& live, int channel, const GraphWindowOps& window) {
     live.Window = &window;
     live.Document = document;
     live.Started = now;
+    live.Serial = opened_;
     live.Writer = std::make_unique<JournalWriter>(
         archive_.Journals / (name + std::string(kJournalExtension)), ops_, retryAfter_);
     live.LastSample = document->ListHead;
@@ -107,6 +109,8 @@ void RunJournals::End(Live& live) {
     ended.Samples = live.Samples;
     ended.File = FreeFileName(archive_.Runs, ended.Name, kRunFileExtension);
     ended.Writer = std::move(live.Writer);
+    ended.Serial = live.Serial;
+    ended.Alerts = std::move(live.Alerts);
     live = Live{};
     if (!File(ended)) {
         waiting_.push_back(std::move(ended));
@@ -123,6 +127,7 @@ bool RunJournals::File(Waiting& ended) {
     }
     ended.Writer->Remove();
     kept_.push_back(ended.File);
+    filedAlerts_.push_back({ended.Serial, {ended.File, std::move(ended.Alerts)}});
     return true;
 }
 
@@ -133,6 +138,7 @@ void RunJournals::RunStarted(int channel, GraphWindowOps& window) {
     Live& live = live_[static_cast<std::size_t>(channel)];
     End(live);
     Open(live, channel, window);
+    justEnded_[static_cast<std::size_t>(channel)] = {};
 }
 
 void RunJournals::SampleRecorded(int channel, GraphWindowOps& window) {
@@ -157,7 +163,48 @@ void RunJournals::RunEnded(int channel, GraphWindowOps& window) {
         End(live);
         Open(live, channel, window);
     }
+    const std::uint32_t serial = live.Document != nullptr ? live.Serial : 0;
     End(live);
+    justEnded_[static_cast<std::size_t>(channel)] = {&window, serial};
+}
+
+void RunJournals::NoteAlert(int channel, const GraphWindowOps& window, RunAlert alert) {
+    if (channel < 0 || channel >= kChannelCount) {
+        return;
+    }
+    Live& live = live_[static_cast<std::size_t>(channel)];
+    if (live.Window == &window && live.Document != nullptr) {
+        AppendRunAlert(live.Alerts, std::move(alert));
+        return;
+    }
+    const JustEnded& ended = justEnded_[static_cast<std::size_t>(channel)];
+    if (ended.Window != &window || ended.Serial == 0) {
+        return;
+    }
+    for (auto& [serial, filed] : filedAlerts_) {
+        if (serial == ended.Serial) {
+            AppendRunAlert(filed.Alerts, std::move(alert));
+            return;
+        }
+    }
+    for (Waiting& waiting : waiting_) {
+        if (waiting.Serial == ended.Serial) {
+            AppendRunAlert(waiting.Alerts, std::move(alert));
+            return;
+        }
+    }
+}
+
+std::vector<FiledAlerts> RunJournals::TakeFiledAlerts() {
+    justEnded_ = {};
+    std::vector<FiledAlerts> taken;
+    for (auto& [serial, filed] : filedAlerts_) {
+        if (!filed.Alerts.empty()) {
+            taken.push_back(std::move(filed));
+        }
+    }
+    filedAlerts_.clear();
+    return taken;
 }
 
 void RunJournals::Tick() {

@@ -10,6 +10,10 @@
 // is let go: each journal is marked (files/run_archive.h) for the next start to file or set
 // aside, and a line names each run.
 //
+// The alerts of a run (NoteAlert) go with it: those decided while it records and at its end
+// (the end's alerts are decided right after the run is filed). Once a run is filed and the
+// recording tick after its end has come, TakeFiledAlerts hands its list over for the library.
+//
 // The main window tells the user of trouble through TakeNotice: once when the disk starts to
 // refuse the journal or a run file, once when everything has caught up. GUI thread only.
 
@@ -20,12 +24,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/disk_ops.h"
 #include "files/journal_writer.h"
 #include "files/run_archive.h"
 #include "graph/cgm_header.h"
+#include "library/library_run.h"
 #include "monitor/channel_state.h"
 #include "monitor/run_observer.h"
 
@@ -44,6 +50,12 @@ struct JournalNotice {
 };
 
 // Ended runs whose run file is not written.
+// The alerts of a run that is now a run file.
+struct FiledAlerts {
+    std::filesystem::path File;
+    std::vector<RunAlert> Alerts;
+};
+
 struct UnfiledRuns {
     std::size_t Count = 0;
     std::filesystem::path Folder;  // where they belong
@@ -68,6 +80,13 @@ class RunJournals final : public RunObserver {
     void Tick();
     // The program is closing: every live run ends as at a normal end.
     void EndAll();
+
+    // An alert of the channel's run in that window: the live run's, or the one that has just
+    // ended there. Any other is no run kept here (one without a sample) and is dropped.
+    void NoteAlert(int channel, const GraphWindowOps& window, RunAlert alert);
+    // The runs filed since the last call that raised alerts, each with its list; the runs that
+    // ended since are no longer told alerts.
+    [[nodiscard]] std::vector<FiledAlerts> TakeFiledAlerts();
 
     // A channel records into a journal.
     [[nodiscard]] bool AnyLive() const noexcept;
@@ -101,6 +120,8 @@ class RunJournals final : public RunObserver {
         std::uint32_t Samples = 0;
         CgmHeader Header;  // as last journaled, SampleCount 0
         LocalDateTime Started;
+        std::uint32_t Serial = 0;  // which run of this program: its alerts find it after its end
+        std::vector<RunAlert> Alerts;
     };
     struct Waiting {
         std::vector<std::uint8_t> Image;
@@ -110,6 +131,13 @@ class RunJournals final : public RunObserver {
         std::unique_ptr<JournalWriter> Writer;  // the journal stays until the file is written
         int TicksLeft = kRunFileRetryTicks;
         std::string Error;
+        std::uint32_t Serial = 0;
+        std::vector<RunAlert> Alerts;
+    };
+    // The run that ended last in a channel's window, until the next tick or run there.
+    struct JustEnded {
+        const GraphWindowOps* Window = nullptr;
+        std::uint32_t Serial = 0;
     };
 
     void Open(Live& live, int channel, const GraphWindowOps& window);
@@ -127,6 +155,9 @@ class RunJournals final : public RunObserver {
     std::array<Live, kChannelCount> live_;
     std::vector<Waiting> waiting_;
     std::vector<std::filesystem::path> kept_;
+    // Filed runs whose list still takes the alerts of their end.
+    std::vector<std::pair<std::uint32_t, FiledAlerts>> filedAlerts_;
+    std::array<JustEnded, kChannelCount> justEnded_{};
     bool failing_ = false;
     std::uint32_t opened_ = 0;          // journals opened by this program: part of their names
     std::vector<std::uint8_t> buffer_;  // the bytes of one tick, reused

@@ -118,6 +118,17 @@ std::optional<std::string> RunLibrary::RenamePack(const std::string& from, const
     return store->RenamePack(from, to);
 }
 
+std::optional<std::string> RunLibrary::SetRunAlerts(const std::filesystem::path& file,
+                                                    const std::vector<RunAlert>& alerts) {
+    LibraryStore* store = Store();
+    if (store == nullptr) {
+        return notice_.toStdString();
+    }
+    std::optional<std::string> error = store->SetRunAlerts(LibraryKey(dataFolder_, file), alerts);
+    CollectNotice();
+    return error;
+}
+
 QString RunLibrary::TakeNotice() {
     return std::exchange(notice_, QString());
 }

@@ -37,6 +37,9 @@ class RunLibrary {
     [[nodiscard]] PackDetailsByName AllPackDetails();
     std::optional<std::string> SetPackDetails(const std::string& pack, const PackDetails& details);
     std::optional<std::string> RenamePack(const std::string& from, const std::string& to);
+    // The alerts of a run Voltdesk has just filed, by its file.
+    std::optional<std::string> SetRunAlerts(const std::filesystem::path& file,
+                                            const std::vector<RunAlert>& alerts);
 
     // What the window's status line says once: a database set aside (at the start or found
     // damaged while running, when the rows are to be read again), a packs.json that could not

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "library/run_alerts.h"
+
 namespace volt {
 namespace {
 
@@ -24,6 +26,7 @@ bool Numeric(LibraryColumn column) {
         case LibraryColumn::MeanVoltage:
         case LibraryColumn::PeakTemperature:
         case LibraryColumn::EndCellSpread:
+        case LibraryColumn::Alerts:
             return true;
         default:
             return false;
@@ -130,11 +133,20 @@ QVariant RunLibraryModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return QString::fromStdString(
                 CellText(run, column, names_, static_cast<char>(decimal_.toLatin1())));
-        case Qt::ToolTipRole:
+        case Qt::ToolTipRole: {
+            std::string tip = run.Title + "\n" + run.Key;
+            if (!run.Summary.complete) {
+                tip = CutShortText(run) + "\n" + tip;
+            }
             // The note too: the Note column shows only what fits of it.
-            return QString::fromStdString(
-                (run.Summary.complete ? std::string() : CutShortText(run) + "\n") + run.Title +
-                "\n" + run.Key + (run.User.Note.empty() ? std::string() : "\n" + run.User.Note));
+            if (!run.User.Note.empty()) {
+                tip += "\n" + run.User.Note;
+            }
+            if (!run.Alerts.empty()) {
+                tip += "\n" + RunAlertsText(run.Alerts);
+            }
+            return QString::fromStdString(tip);
+        }
         case Qt::DecorationRole:
             if (!run.Summary.complete && column == LibraryColumn::Start) {
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);

@@ -46,10 +46,10 @@ namespace {
 constexpr int kMaxCompared = 12;
 constexpr int kLookAgainDelayMs = 300;  // a burst of folder changes is looked at once
 constexpr int kNoPack = -2;             // the pack filter's "No pack" entry
-constexpr QSize kStartSize(1180, 560);
-constexpr int kRowsToFit = 200;     // rows whose texts the column widths take in
-constexpr int kHeaderPadding = 28;  // px: the sort arrow and the margins
-constexpr int kCellPadding = 14;    // px
+constexpr QSize kStartSize(1250, 560);  // every column in sight with short notes
+constexpr int kRowsToFit = 200;         // rows whose texts the column widths take in
+constexpr int kHeaderPadding = 28;      // px: the sort arrow and the margins
+constexpr int kCellPadding = 14;        // px
 
 // The pack editor completes from the pack names in use.
 class PackNoteDelegate final : public QStyledItemDelegate {
@@ -330,6 +330,12 @@ void RunLibraryWindow::LookAgain() {
 
 void RunLibraryWindow::PacksChanged() {
     Reload();
+}
+
+void RunLibraryWindow::RunAlertsKept() {
+    if (loaded_) {
+        Reload();
+    }
 }
 
 void RunLibraryWindow::Reload() {

@@ -47,6 +47,8 @@ class RunLibraryWindow final : public QWidget {
     void LookAgain();
     // Packs were renamed or merged elsewhere (the pack history): read the rows again.
     void PacksChanged();
+    // A run's alerts were stored after its file may have been read: read the rows again.
+    void RunAlertsKept();
 
     [[nodiscard]] QTableView& Table() noexcept { return *table_; }
     [[nodiscard]] RunLibraryModel& Model() noexcept { return *model_; }

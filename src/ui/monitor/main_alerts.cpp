@@ -1,6 +1,7 @@
 // The main window's side of the alerts. The core decides them (alerts/alert_monitor, fed by
 // monitor/alert_feed); here the last one stands in the status bar until the next, each goes into
-// the list of its run's graph window, and its notice to the desktop (notify/desktop_notifier).
+// the list of its run's graph window and to the journals, which hand it to the run library with
+// the run's file (main_library.cpp), and its notice to the desktop (notify/desktop_notifier).
 // "Alerts.ini" is read at the start; the Alerts menu after Library opens its dialog.
 
 #include <QAction>
@@ -13,6 +14,7 @@
 
 #include "alerts/alert_notice.h"
 #include "alerts/alert_settings_file.h"
+#include "alerts/run_alert_record.h"
 #include "notify/desktop_notifier.h"
 #include "ui/alerts/alert_settings_dialog.h"
 #include "ui/graph/graph_window.h"
@@ -67,6 +69,12 @@ void Tmf::AlertRaised(const AlertEvent& event, GraphWindowOps* window) {
     auto* form = dynamic_cast<TTMDIForm*>(window);
     if (form != nullptr) {
         form->AddAlert(QString::fromStdString(AlertTimeText(event) + "  " + event.Text));
+    }
+    // The run keeps it in the library too, once it is filed.
+    if (window != nullptr) {
+        if (std::optional<RunAlert> kept = RunAlertOf(event)) {
+            journals_.NoteAlert(event.Channel, *window, std::move(*kept));
+        }
     }
     if (alertDelivery_ == nullptr) {
         return;

@@ -145,6 +145,22 @@ void Tmf::NoteRunFileUsed(const QString& file) {
     }
 }
 
+void Tmf::KeepFiledRunAlerts() {
+    const std::vector<FiledAlerts> filed = journals_.TakeFiledAlerts();
+    for (const FiledAlerts& run : filed) {
+        if (const std::optional<std::string> error = library_->SetRunAlerts(run.File, run.Alerts)) {
+            statusBar()->showMessage(
+                QStringLiteral("The run library could not keep the alerts of %1: %2")
+                    .arg(QString::fromStdString(run.File.filename().string()),
+                         QString::fromStdString(*error)));
+        }
+    }
+    // The window may have read the new file before its alerts were stored.
+    if (!filed.empty() && libraryWindow_ != nullptr) {
+        libraryWindow_->RunAlertsKept();
+    }
+}
+
 void Tmf::NoteKeptRuns() {
     const std::size_t kept = journals_.KeptRuns().size();
     if (kept != keptRunsSeen_) {

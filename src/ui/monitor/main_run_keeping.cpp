@@ -85,6 +85,7 @@ void Tmf::PlaceRecoveredRuns() {
 
 void Tmf::AfterRecordingTick() {
     journals_.Tick();
+    KeepFiledRunAlerts();
     NoteKeptRuns();
     inhibitor_->Hold(journals_.AnyLive());
     if (const std::optional<JournalNotice> notice = journals_.TakeNotice()) {
@@ -118,6 +119,7 @@ void Tmf::KeepRunsAtClose() {
     if (endWithoutAsking_) {
         FileUnfiledRunsInFallback();
     }
+    KeepFiledRunAlerts();
     const std::vector<std::string> lines = journals_.LetUnfiledGo();
     for (const std::string& line : lines) {
         ToStandardError(line);

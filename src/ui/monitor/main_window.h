@@ -244,6 +244,8 @@ class Tmf final : public QMainWindow,
     // A run file was opened or saved by the user, or a run was kept: the library looks again.
     void NoteRunFileUsed(const QString& file);
     void NoteKeptRuns();
+    // The alerts of the runs just filed go to the run library with them.
+    void KeepFiledRunAlerts();
     // The status bar's label of the last alert (main_alerts.cpp).
     void CreateAlertViews();
 
