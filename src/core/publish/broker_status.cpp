@@ -8,8 +8,6 @@ std::string ProblemText(BrokerProblem problem, const std::string& detail) {
             return {};
         case BrokerProblem::BadCredentials:
             return "refused: bad user name or password";
-        case BrokerProblem::NotAuthorised:
-            return "refused: not authorised";
         case BrokerProblem::Refused:
             return "refused: nothing listens at that port";
         case BrokerProblem::NoRoute:

@@ -12,14 +12,13 @@ enum class BrokerState : std::uint8_t { Off, Connecting, Connected, Waiting };
 // Why the last attempt failed or the connection went.
 enum class BrokerProblem : std::uint8_t {
     None,
-    BadCredentials,  // the broker refused the user name or password
-    NotAuthorised,
-    Refused,      // nothing listens at the port
-    NoRoute,      // the network has no way to the host
-    UnknownHost,  // the name does not resolve
-    Untrusted,    // TLS: the broker's certificate is not trusted, or the handshake failed
-    NoAnswer,     // the connection was taken but the broker did not answer in time
-    Lost,         // the connection went
+    BadCredentials,  // the broker refused the user name or password, or this user
+    Refused,         // nothing listens at the port
+    NoRoute,         // the network has no way to the host
+    UnknownHost,     // the name does not resolve
+    Untrusted,       // TLS: the broker's certificate is not trusted, or the handshake failed
+    NoAnswer,        // the connection was taken but the broker did not answer in time
+    Lost,            // the connection went
     Other,
 };
 
