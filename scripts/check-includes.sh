@@ -8,7 +8,7 @@
 # user's broker, and the only place libmosquitto's header is included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order="common appearance graph files compare library alerts link monitor publish"  # bottom to top
+order="common appearance graph files compare library alerts publish link monitor"  # bottom to top
 git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/store/*.h' 'src/store/*.cpp' 'src/notify/*.h' 'src/notify/*.cpp' 'src/mqtt/*.h' 'src/mqtt/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
 awk -v order="$order" '
   BEGIN { n = split(order, o, " "); for (i = 1; i <= n; i++) rank[o[i]] = i; rank["setup"] = n + 1 }

@@ -266,13 +266,18 @@ class Session {
         }
     }
 
-    // The clean close: the discovery configs cleared if asked, "offline", and a disconnect, each
-    // given at most kCloseFlush to go out.
+    // The clean close: what waits (the runs filed at the close), the discovery configs cleared
+    // if asked, "offline", and a disconnect, all given at most kCloseFlush to go out.
     void CloseCleanly(mosquitto* client, SessionEvents& events) {
         bool clear = false;
+        std::size_t waiting = 0;
         {
             const std::lock_guard lock(shared_->Mutex);
             clear = shared_->ClearDiscovery;
+            waiting = shared_->Box.Size();
+        }
+        for (std::size_t sent = 0; sent < waiting; sent += kPublishesPerPass) {
+            PublishWaiting(client, events);
         }
         int rc = MOSQ_ERR_SUCCESS;
         if (clear) {

@@ -128,21 +128,19 @@ TEST(RunPayloads, StartAndEndWithTheLibrarysSummaryByteForByte) {
     end.Summary = ChargeSummary();
     EXPECT_EQ(RunEndedPayload(end),
               R"({"v":1,"event":"ended","channel":2,"mode":"discharge","battery_type":"NiMh",)"
-              R"("title":"Pack A","file":"Run0001.cgm","ended_by":"idle","summary":{"samples":601,)"
+              R"("title":"Pack A","file":"Run0001.cgm","summary":{"samples":601,)"
               R"("duration_s":600,"capacity_mah":1100,"energy_wh":12.5,"mean_voltage_v":12.1,)"
               R"("min_voltage_v":11.1,"max_voltage_v":12.6,"peak_current_a":2.0,)"
               R"("peak_temperature":31,"temperature_unit":"C","cells_used":3,)"
               R"("end_cell_spread_mv":10,"max_cell_spread_mv":30,"complete":true}})");
 
-    // A run cut short by a lost link, with one cell and a file cut short: no figures.
-    end.LinkLost = true;
+    // A run file cut short: no figures.
     end.Summary = {};
     end.Summary.samples = 40;
     end.Summary.complete = false;
     end.Summary.declared_samples = 41;
     EXPECT_EQ(SummaryObject(end.Summary),
               R"({"samples":40,"complete":false,"declared_samples":41})");
-    EXPECT_NE(RunEndedPayload(end).find(R"("ended_by":"link_lost")"), std::string::npos);
 
     RunSummary oneCell = ChargeSummary();
     oneCell.end_cell_spread_mv.reset();

@@ -161,7 +161,6 @@ std::string RunEndedPayload(const PublishedRunEnd& run) {
         .Text("battery_type", run.BatteryType)
         .Text("title", run.Title)
         .Text("file", run.File)
-        .Text("ended_by", run.LinkLost ? "link_lost" : "idle")
         .Raw("summary", SummaryObject(run.Summary))
         .Close();
 }

@@ -48,7 +48,6 @@ struct PublishedRunEnd {
     std::string Title;
     std::string File;  // the run file's name, without its folder
     RunSummary Summary;
-    bool LinkLost = false;  // the run ended because the charger stopped sending
 };
 
 // "idle", "discharge", "charge", "status3".

@@ -86,6 +86,7 @@ void Tmf::PlaceRecoveredRuns() {
 void Tmf::AfterRecordingTick() {
     journals_.Tick();
     NoteKeptRuns();
+    PublishTick();
     inhibitor_->Hold(journals_.AnyLive());
     if (const std::optional<JournalNotice> notice = journals_.TakeNotice()) {
         statusBar()->showMessage(QString::fromStdString(notice->Text),
@@ -123,6 +124,7 @@ void Tmf::KeepRunsAtClose() {
         ToStandardError(line);
     }
     runsLetGo_ = runsLetGo_ || !lines.empty();
+    NoteKeptRuns();  // the runs filed here reach the library and the broker
 }
 
 void Tmf::AskAboutUnfiledRuns() {
