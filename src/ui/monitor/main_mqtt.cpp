@@ -5,7 +5,10 @@
 // (mqtt/mqtt_client) runs on a thread of its own; its state stands in the status bar's label
 // "MqttStatus" and in the LINK lamp's tooltip. "Mqtt.ini" is read at the start.
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -19,6 +22,7 @@
 #include "publish/mqtt_settings_file.h"
 #include "ui/monitor/main_window.h"
 #include "ui/monitor/top_panel.h"
+#include "ui/publish/mqtt_settings_dialog.h"
 
 namespace volt {
 
@@ -27,10 +31,41 @@ void Tmf::CreateMqttViews() {
     mqttStatus_->setObjectName(QStringLiteral("MqttStatus"));
     statusBar()->addPermanentWidget(mqttStatus_);
     const MqttSettingsRead read = LoadMqttSettings(applicationDirectory_);
+    ApplyMqttSettings(read.Settings);
+    // After the client's first state, which the note stands in front of until the next.
     if (const std::string note = MqttSettingsNote(read); !note.empty()) {
         mqttStatus_->setText(QString::fromStdString(note));
     }
-    ApplyMqttSettings(read.Settings);
+
+    // In the Alerts menu, beside "Alert Settings...".
+    mmqtt = new QAction(QStringLiteral("MQTT Settings..."), this);
+    mmqtt->setObjectName(QStringLiteral("mmqtt"));
+    connect(mmqtt, &QAction::triggered, this, &Tmf::mmqttClick);
+    if (auto* alertsMenu = menuBar()->findChild<QMenu*>(QStringLiteral("AlertsMenu"))) {
+        alertsMenu->addAction(mmqtt);
+    }
+}
+
+void Tmf::mmqttClick() {
+    if (mqttSettingsDialog_ == nullptr) {
+        mqttSettingsDialog_ = new MqttSettingsDialog(
+            [this](const MqttSettings& settings) { return StoreMqttSettings(settings); },
+            QSysInfo::machineHostName().toStdString(), this);
+    }
+    mqttSettingsDialog_->ShowSettings(mqttSettings_);
+    mqttSettingsDialog_->show();
+    mqttSettingsDialog_->raise();
+    mqttSettingsDialog_->activateWindow();
+}
+
+bool Tmf::StoreMqttSettings(const MqttSettings& settings) {
+    if (const std::optional<std::string> error =
+            SaveMqttSettings(applicationDirectory_, settings)) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*error));
+        return false;
+    }
+    ApplyMqttSettings(settings);
+    return true;
 }
 
 void Tmf::ApplyMqttSettings(const MqttSettings& settings) {

@@ -59,6 +59,7 @@ class SleepInhibitor;
 class AlertSettingsDialog;
 class MqttClient;
 class MqttFeed;
+class MqttSettingsDialog;
 class TAboutForm;
 class TColorF;
 class TComPortF;
@@ -164,6 +165,10 @@ class Tmf final : public QMainWindow,
     [[nodiscard]] const MqttSettings& CurrentMqttSettings() const noexcept { return mqttSettings_; }
     // The status bar's line on the broker; empty while MQTT is off.
     [[nodiscard]] QString MqttStatusLine() const;
+    // Alerts, MQTT Settings...: the dialog, made when first opened.
+    void mmqttClick();
+    // Stores the settings in "Mqtt.ini" and applies them; the platform's message on failure.
+    bool StoreMqttSettings(const MqttSettings& settings);
 
     // LibraryWindowHost (main_library.cpp)
     bool OpenLibraryRun(const QString& file) override;
@@ -317,6 +322,8 @@ class Tmf final : public QMainWindow,
     std::unique_ptr<MqttClient> mqttClient_;  // before the feed that sends to it
     std::unique_ptr<MqttFeed> mqttFeed_;
     QLabel* mqttStatus_ = nullptr;
+    MqttSettingsDialog* mqttSettingsDialog_ = nullptr;
+    QAction* mmqtt = nullptr;
     bool linkUp_ = false;          // the LINK lamp is on
     bool channel2Linked_ = false;  // the charger reports a second channel
 
