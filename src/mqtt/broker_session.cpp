@@ -23,7 +23,10 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kKeepAliveSeconds = 30;
-constexpr int kLoopMs = 100;  // the longest the thread waits on the socket before it looks again
+// The longest the thread waits on the socket before it looks at the outbox, the stop flag and the
+// connect deadline again. The states come once a second, so a second costs them nothing, and the
+// thread so wakes about once a second while the broker is quiet.
+constexpr int kLoopMs = 1000;
 constexpr int kPublishesPerPass = 64;
 constexpr auto kCloseFlush = std::chrono::seconds(2);  // the clean close's last words
 constexpr std::string_view kSystemCaFolder = "/etc/ssl/certs";

@@ -48,7 +48,7 @@ MqttSettingsDialog::MqttSettingsDialog(std::function<bool(const MqttSettings&)> 
     port_->setObjectName(QStringLiteral("Port"));
     port_->setRange(1, kMaxPort);
     form->addRow(QStringLiteral("Port:"), port_);
-    tls_ = Check("Tls", "TLS (encrypted; port 8883 by custom)", this);
+    tls_ = Check("Tls", "TLS (encrypted; usually port 8883)", this);
     form->addRow(QString(), tls_);
     caFile_ = Line("CaFile", "the system's CA store", this);
     form->addRow(QStringLiteral("CA file:"), caFile_);
