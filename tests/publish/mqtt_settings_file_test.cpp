@@ -82,6 +82,39 @@ TEST(MqttSettings, OnWithoutAHostIsLocalhostOnTheDefaultPort) {
     EXPECT_TRUE(on.Discovery);
 }
 
+TEST(MqttSettings, DiscoveryIsClearedWhenItOrMqttGoesOrTheDeviceIdChanges) {
+    MqttSettings on;
+    on.Enabled = true;
+    struct Case {
+        const char* Name;
+        void (*Before)(MqttSettings&);
+        void (*After)(MqttSettings&);
+        bool Clears;
+    };
+    const Case cases[] = {
+        {"unchanged", [](MqttSettings&) {}, [](MqttSettings&) {}, false},
+        {"mqtt off", [](MqttSettings&) {}, [](MqttSettings& s) { s.Enabled = false; }, true},
+        {"discovery off", [](MqttSettings&) {}, [](MqttSettings& s) { s.Discovery = false; }, true},
+        {"new device id", [](MqttSettings&) {}, [](MqttSettings& s) { s.DeviceId = "garage"; },
+         true},
+        {"the host name's id set by hand", [](MqttSettings&) {},
+         [](MqttSettings& s) { s.DeviceId = "Bench-PC"; }, false},
+        {"new host only", [](MqttSettings&) {}, [](MqttSettings& s) { s.Host = "broker.lan"; },
+         false},
+        {"discovery was off", [](MqttSettings& s) { s.Discovery = false; },
+         [](MqttSettings& s) { s.Enabled = false; }, false},
+        {"mqtt was off", [](MqttSettings& s) { s.Enabled = false; },
+         [](MqttSettings& s) { s.Enabled = false; }, false},
+    };
+    for (const Case& c : cases) {
+        MqttSettings before = on;
+        MqttSettings after = on;
+        c.Before(before);
+        c.After(after);
+        EXPECT_EQ(ClearsDiscovery(before, after, "bench-pc"), c.Clears) << c.Name;
+    }
+}
+
 TEST(MqttSettingsFile, SavedOnlyForItsOwnerAndReadBack) {
     const test::TempDir dir;
     EXPECT_EQ(LoadMqttSettings(dir.Path()).Settings, MqttSettings{});

@@ -13,4 +13,11 @@ std::string EffectiveDeviceId(const MqttSettings& settings, std::string_view hos
                                                       : std::string_view(settings.DeviceId));
 }
 
+bool ClearsDiscovery(const MqttSettings& before, const MqttSettings& after,
+                     std::string_view hostName) {
+    return before.Enabled && before.Discovery &&
+           (!after.Enabled || !after.Discovery ||
+            EffectiveDeviceId(after, hostName) != EffectiveDeviceId(before, hostName));
+}
+
 }  // namespace volt

@@ -31,4 +31,9 @@ struct MqttSettings {
 [[nodiscard]] std::string EffectiveDeviceId(const MqttSettings& settings,
                                             std::string_view hostName);
 
+// Whether a change of settings must clear the discovery configs published so far: discovery or
+// MQTT turned off, or the device id changed under them.
+[[nodiscard]] bool ClearsDiscovery(const MqttSettings& before, const MqttSettings& after,
+                                   std::string_view hostName);
+
 }  // namespace volt

@@ -70,8 +70,7 @@ bool Tmf::StoreMqttSettings(const MqttSettings& settings) {
 
 void Tmf::ApplyMqttSettings(const MqttSettings& settings) {
     const std::string hostName = QSysInfo::machineHostName().toStdString();
-    const bool discoveryRemoved = mqttSettings_.Enabled && mqttSettings_.Discovery &&
-                                  (!settings.Enabled || !settings.Discovery);
+    const bool discoveryRemoved = ClearsDiscovery(mqttSettings_, settings, hostName);
     if (mqttClient_ != nullptr) {
         mqttClient_->Stop(discoveryRemoved);
     }
