@@ -2,7 +2,8 @@
 // sending, Voltdesk records it, and a subscriber reads what arrived. The broker is stopped while
 // the run ends and started again: the run's end and the lost link, told while it was away, come
 // after the reconnect, once each, with the summary `volttool summary` gives for the filed run.
-// A clean close and a SIGKILL both leave "offline" (the second by the last will).
+// A clean close and a SIGKILL both leave "offline" (the second by the last will). A wrong
+// password leaves the recording as it is.
 
 #include <signal.h>
 
@@ -65,12 +66,9 @@ std::string LastStatus(const test::TestSubscriber& sub) {
     return status.empty() ? std::string() : status.back().Payload;
 }
 
-TEST(VoltdeskMqtt, StatesRunsAndAlertsReachTheBrokerOnceAcrossABrokerRestart) {
-    const test::TempDir dir;
-    test::TestBroker broker(dir.File("broker"), false);
-    ASSERT_TRUE(broker.Start());
-    test::TestSubscriber sub(broker, "#", dir.File("sub.txt"));
-
+// A copy of Voltdesk in a folder of the test's own, publishing to the broker as device "e2e".
+fs::path PortableVoltdesk(const test::TempDir& dir, const test::TestBroker& broker,
+                          const std::string& password) {
     const fs::path app = dir.File("app");
     const fs::path runtime = dir.File("run");
     fs::create_directories(app);
@@ -78,11 +76,21 @@ TEST(VoltdeskMqtt, StatesRunsAndAlertsReachTheBrokerOnceAcrossABrokerRestart) {
     fs::permissions(runtime, fs::perms::owner_all);
     fs::copy_file(test::ProgramPath("Voltdesk"), app / "Voltdesk");
     fs::copy_file(test::ProgramPath("UserColor.dat"), app / "UserColor.dat");
-    std::ofstream(app / "Mqtt.ini") << "[Mqtt]\nEnabled=1\nHost=127.0.0.1\nPort=" << broker.Port()
-                                    << "\nUser=" << test::kBrokerUser
-                                    << "\nPassword=" << test::kBrokerPassword << "\nDeviceId=e2e\n";
+    std::ofstream(app / "Mqtt.ini")
+        << "[Mqtt]\nEnabled=1\nHost=127.0.0.1\nPort=" << broker.Port()
+        << "\nUser=" << test::kBrokerUser << "\nPassword=" << password << "\nDeviceId=e2e\n";
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return app;
+}
+
+TEST(VoltdeskMqtt, StatesRunsAndAlertsReachTheBrokerOnceAcrossABrokerRestart) {
+    const test::TempDir dir;
+    test::TestBroker broker(dir.File("broker"), false);
+    ASSERT_TRUE(broker.Start());
+    test::TestSubscriber sub(broker, "#", dir.File("sub.txt"));
+
+    const fs::path app = PortableVoltdesk(dir, broker, test::kBrokerPassword);
 
     // 30 times real time: the pack reaches 45 °C within a second of the start; the simulator
     // stops sending after 14 s, and Voltdesk ends the run when the link is lost.
@@ -171,6 +179,40 @@ TEST(VoltdeskMqtt, StatesRunsAndAlertsReachTheBrokerOnceAcrossABrokerRestart) {
     ASSERT_TRUE(WaitUntil([&] { return LastStatus(sub) == "online"; }, 15s));
     killed.Signal(SIGKILL);
     ASSERT_TRUE(WaitUntil([&] { return LastStatus(sub) == "offline"; }, 10s));
+}
+
+TEST(VoltdeskMqtt, AWrongPasswordLeavesTheRecordingAsItIs) {
+    const test::TempDir dir;
+    test::TestBroker broker(dir.File("broker"), false);
+    ASSERT_TRUE(broker.Start());
+    test::TestSubscriber sub(broker, "#", dir.File("sub.txt"));
+    const fs::path app = PortableVoltdesk(dir, broker, "wrong");
+
+    const fs::path charger = dir.File("charger");
+    test::ChildProcess sim("voltsim",
+                           {"--scenario", "lipo-charge", "--speed", "30", "--duration", "8",
+                            "--link", charger.string()},
+                           dir.File("sim-err"));
+    ASSERT_EQ(sim.ReadLine(5s), charger.string());
+    ::setenv("VOLTARIS_PORTS", charger.c_str(), 1);
+    test::ChildProcess voltdesk((app / "Voltdesk").string(), {}, dir.File("voltdesk-err"));
+    ASSERT_TRUE(sim.Wait(20s).has_value());
+    const fs::path runs = app / "Data" / "Runs";
+    ASSERT_TRUE(WaitUntil([&] { return fs::is_directory(runs) && !fs::is_empty(runs); }, 15s));
+    voltdesk.Signal(SIGTERM);
+    ASSERT_EQ(voltdesk.Wait(10s), 0);
+    ::unsetenv("VOLTARIS_PORTS");
+
+    // The run is filed whole, and nothing reached the broker.
+    ASSERT_EQ(std::distance(fs::directory_iterator(runs), fs::directory_iterator()), 1);
+    const fs::path file = fs::directory_iterator(runs)->path();
+    const test::ProgramRun summary =
+        test::RunBuiltProgram(dir, "volttool", "summary " + test::Quoted(file));
+    ASSERT_EQ(summary.Status, 0) << summary.Err;
+    const Json run = Json::parse(summary.Out);
+    EXPECT_TRUE(run["complete"].get<bool>());
+    EXPECT_GE(run["samples"].get<int>(), 5);
+    EXPECT_TRUE(sub.Messages().empty());
 }
 
 }  // namespace
