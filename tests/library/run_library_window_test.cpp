@@ -378,6 +378,7 @@ class RunLibraryWindowTest : public QObject {
             table.hideColumn(column);
         }
         table.hideColumn(static_cast<int>(LibraryColumn::Note));
+        table.hideColumn(static_cast<int>(LibraryColumn::Alerts));
         table.horizontalHeader()->moveSection(static_cast<int>(LibraryColumn::Pack), 0);
         const fs::path csv = dir_->Path() / "table.csv";
         QVERIFY(window.ExportTable(QString::fromStdString(csv.string())));
