@@ -8,7 +8,7 @@
 # thread (/proc/PID/task/*/schedstat, nanoseconds) is given beside it; the ratio is the
 # nanosecond one.
 #
-#   bash bench/recording_ratio.sh [--seconds S] [--rounds N] [--alerts | --mqtt]
+#   bash bench/recording_ratio.sh [--seconds S] [--rounds N] [--alerts]
 #
 # Voltdesk runs the installed way, from a copy in a temporary PREFIX/bin beside the shared data
 # files in PREFIX/share/voltaris, with an empty data home of its own (it records into
@@ -18,24 +18,19 @@
 # S seconds one after the other on the same two processes and prints each. With --alerts a second
 # Voltdesk with every alert turned off in its "Alerts.ini" records a third voltsim beside them
 # (a data home and runtime folder of its own), and the ratio of the two Voltdesks' CPU is printed:
-# what the alerts cost. Target: alerts on within 5 % of alerts off. With --mqtt the same second
-# Voltdesk runs with MQTT off (no "Mqtt.ini"), while the first publishes to a mosquitto broker
-# the script starts on 127.0.0.1 (anonymous, killed at the end) with discovery on: what
-# publishing costs. Target: MQTT on within 10 % of MQTT off.
+# what the alerts cost. Target: alerts on within 5 % of alerts off.
 
 set -euo pipefail
 
 seconds=60
 rounds=1
 alerts=0
-mqtt=0
 while (($#)); do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --rounds) rounds="$2"; shift 2 ;;
         --alerts) alerts=1; shift ;;
-        --mqtt) mqtt=1; shift ;;
-        *) echo "usage: $0 [--seconds S] [--rounds N] [--alerts | --mqtt]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--seconds S] [--rounds N] [--alerts]" >&2; exit 2 ;;
     esac
 done
 
@@ -80,27 +75,6 @@ cp "$bin/Voltdesk" "$work/usr/bin/"
 cp -r "$root/resources/data" "$work/usr/share/voltaris"
 data="$work/home/data"
 mkdir -p "$data"
-if ((mqtt)); then
-    # A broker on a free loopback port: a few random ports are tried.
-    for ((try = 0; try < 10; ++try)); do
-        port=$((20000 + RANDOM % 20000))
-        printf 'listener %d 127.0.0.1\nallow_anonymous true\npersistence false\nuser %s\n' \
-            "$port" "$(id -un)" >"$work/mosquitto.conf"
-        mosquitto -c "$work/mosquitto.conf" >"$work/broker.log" 2>&1 &
-        broker=$!
-        sleep 0.5
-        if kill -0 "$broker" 2>/dev/null; then
-            pids+=($broker)
-            break
-        fi
-        broker=""
-    done
-    [[ -n "$broker" ]] || fail "mosquitto did not start: $(cat "$work/broker.log")"
-    mkdir -p "$data/Voltaris"
-    printf '[Mqtt]\nEnabled=1\nHost=127.0.0.1\nPort=%d\nDeviceId=bench\nDiscovery=1\n' "$port" \
-        >"$data/Voltaris/Mqtt.ini"
-    echo "mosquitto on 127.0.0.1:$port"
-fi
 HOME="$work/home" XDG_DATA_HOME="$data" VOLTARIS_PORTS="$work/desk-charger" \
     "$work/usr/bin/Voltdesk" 2>"$work/voltdesk-err" &
 desk=$!
@@ -109,15 +83,13 @@ pids+=($desk)
 bare=$!
 pids+=($bare)
 quiet=""
-if ((alerts || mqtt)); then
+if ((alerts)); then
     start_sim "$work/quiet-charger"
     quietData="$work/quiet-home/data"
     mkdir -p "$quietData/Voltaris" "$work/quiet-run"
     chmod 700 "$work/quiet-run"
-    if ((alerts)); then
-        printf '[Alerts]\nRunEnded=0\nLinkLost=0\nTemperature=0\nCells=0\nStatus3=0\nSound=0\n' \
-            >"$quietData/Voltaris/Alerts.ini"
-    fi
+    printf '[Alerts]\nRunEnded=0\nLinkLost=0\nTemperature=0\nCells=0\nStatus3=0\nSound=0\n' \
+        >"$quietData/Voltaris/Alerts.ini"
     HOME="$work/quiet-home" XDG_DATA_HOME="$quietData" XDG_RUNTIME_DIR="$work/quiet-run" \
         VOLTARIS_PORTS="$work/quiet-charger" "$work/usr/bin/Voltdesk" 2>"$work/quiet-err" &
     quiet=$!
@@ -140,10 +112,7 @@ if [[ -n "$quiet" ]]; then
         sleep 0.1
     done
     (($(find "$quietJournals" -type f 2>/dev/null | wc -l) >= 2)) ||
-        fail "the second Voltdesk did not start recording: $(cat "$work/quiet-err")"
-fi
-if ((mqtt)); then
-    grep -q "as voltdesk-bench" "$work/broker.log" || fail "Voltdesk did not connect to the broker"
+        fail "Voltdesk without alerts did not start recording: $(cat "$work/quiet-err")"
 fi
 sleep 3
 
@@ -183,15 +152,12 @@ for ((round = 1; round <= rounds; ++round)); do
         }
     }'
     if [[ -n "$quiet" ]]; then
-        what=alerts; target=1.05
-        if ((mqtt)); then what=MQTT; target=1.10; fi
-        awk -v dn=$((dn1 - dn0)) -v qn=$((qn1 - qn0)) -v t0="$t0" -v t1="$t1" -v what="$what" \
-            -v target="$target" 'BEGIN {
+        awk -v dn=$((dn1 - dn0)) -v qn=$((qn1 - qn0)) -v t0="$t0" -v t1="$t1" 'BEGIN {
             s = t1 - t0
-            printf "  %-20s %6.3f %% of one core\n", "Voltdesk, " what " off", qn / 1e7 / s
+            printf "  %-20s %6.3f %% of one core\n", "Voltdesk, alerts off", qn / 1e7 / s
             if (qn > 0) {
-                printf "  %s on / off %.3f (target <= %.2f): %s\n", what, dn / qn, target,
-                    (dn / qn <= target) ? "met" : "MISSED"
+                printf "  alerts on / off %.3f (target <= 1.05): %s\n", dn / qn,
+                    (dn / qn <= 1.05) ? "met" : "MISSED"
             }
         }'
     fi

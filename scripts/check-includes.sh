@@ -4,12 +4,11 @@
 # launcher shares nothing with the monitor but common/. The run library's store (src/store, no Qt)
 # sits between the core and the windows: it includes the core and itself, the windows include it.
 # So does the desktop notifier (src/notify, Qt DBus only): the one adapter to the notification
-# service. So does the MQTT client (src/mqtt, libmosquitto and Qt Core): the one adapter to the
-# user's broker, and the only place libmosquitto's header is included.
+# service.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order="common appearance graph files compare library alerts publish link monitor"  # bottom to top
-git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/store/*.h' 'src/store/*.cpp' 'src/notify/*.h' 'src/notify/*.cpp' 'src/mqtt/*.h' 'src/mqtt/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
+order="common appearance graph files compare library alerts link monitor"  # bottom to top
+git ls-files 'src/core/*.h' 'src/core/*.cpp' 'src/store/*.h' 'src/store/*.cpp' 'src/notify/*.h' 'src/notify/*.cpp' 'src/ui/*.h' 'src/ui/*.cpp' | xargs grep -nE '^\s*#\s*include' |
 awk -v order="$order" '
   BEGIN { n = split(order, o, " "); for (i = 1; i <= n; i++) rank[o[i]] = i; rank["setup"] = n + 1 }
   function allowed(from, to) {
@@ -28,9 +27,7 @@ awk -v order="$order" '
         if (part[1] != "store" && !allowed("monitor", part[1])) bad = "store may not include " inc
       } else if (tree == "notify") {
         if (part[1] != "notify" && !allowed("monitor", part[1])) bad = "notify may not include " inc
-      } else if (tree == "mqtt") {
-        if (part[1] != "mqtt" && !allowed("publish", part[1])) bad = "mqtt may not include " inc
-      } else if (part[1] == "store" || part[1] == "notify" || part[1] == "mqtt") {
+      } else if (part[1] == "store" || part[1] == "notify") {
         if (sub_ == "setup") bad = "ui setup may not include " inc
       } else if (part[1] == "ui") {
         if (!allowed(sub_, part[2])) bad = "ui " sub_ " may not include " inc
@@ -39,8 +36,3 @@ awk -v order="$order" '
     if (bad != "") { print where[1] ":" where[2] ": " bad; failed = 1 }
   }
   END { exit failed }'
-# libmosquitto is spoken to in src/mqtt alone.
-if git grep -nE '^\s*#\s*include\s*[<"]mosquitto' -- ':!src/mqtt/' | grep .; then
-  echo "libmosquitto's header is included outside src/mqtt" >&2
-  exit 1
-fi

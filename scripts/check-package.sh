@@ -61,7 +61,6 @@ desktop-file-validate "$root/usr/share/applications/$app.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml"
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in *libqt6serialport6*) ;; *) fail "Depends lacks the serial port library: $depends" ;; esac
-case $depends in *libmosquitto1*) ;; *) fail "Depends lacks the MQTT client library: $depends" ;; esac
 [ "$(dpkg-deb -f "$deb" Section)" = electronics ] || fail "the package has no section electronics"
 
 "$root/usr/bin/volttool" --help | grep -q "^Usage: volttool" || fail "volttool --help"

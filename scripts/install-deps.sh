@@ -20,10 +20,6 @@ packages=(
   libuemf-dev libwmf-bin fonts-urw-base35
   # The run library's index (Data/library.sqlite).
   libsqlite3-dev
-  # Publishing to the user's MQTT broker (libmosquitto); its tests start Debian's broker with a
-  # password file (mosquitto, mosquitto_passwd), subscribe with mosquitto_sub, and make a CA and
-  # a certificate for the TLS case with openssl.
-  libmosquitto-dev mosquitto mosquitto-clients openssl
 )
 
 missing=()

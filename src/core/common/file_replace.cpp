@@ -13,8 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kNewFileMode = 0666;    // before the umask, as any editor creates a file
-constexpr unsigned kOwnerOnlyMode = 0600;  // a file that holds a password
+constexpr unsigned kNewFileMode = 0666;  // before the umask, as any editor creates a file
 constexpr std::size_t kRandomLetters = 8;
 constexpr std::string_view kTemporarySuffix = ".tmp~";
 constexpr std::string_view kLettersAndDigits =
@@ -42,9 +41,10 @@ void SyncFolder(DiskOps& ops, const fs::path& file) {
     }
 }
 
-std::optional<std::string> ReplaceContents(const fs::path& target,
-                                           std::span<const std::uint8_t> bytes, DiskOps& ops,
-                                           bool ownerOnly) {
+}  // namespace
+
+std::optional<std::string> ReplaceFileContents(const fs::path& target,
+                                               std::span<const std::uint8_t> bytes, DiskOps& ops) {
     // The name itself is replaced, whatever it is: a link at the name is not followed, so a link
     // planted at a fixed name like "temp.wmf" cannot make the write land in the file it names.
     std::error_code ec;
@@ -55,7 +55,7 @@ std::optional<std::string> ReplaceContents(const fs::path& target,
     int fd = -EEXIST;
     for (int attempt = 0; attempt < kTemporaryTries && fd == -EEXIST; ++attempt) {
         temp = TemporaryNameFor(target);
-        fd = ops.CreateNewFile(temp, ownerOnly ? kOwnerOnlyMode : kNewFileMode);
+        fd = ops.CreateNewFile(temp, kNewFileMode);
     }
     if (fd < 0) {
         return ErrorText(target, -fd);
@@ -68,7 +68,7 @@ std::optional<std::string> ReplaceContents(const fs::path& target,
     if (error == 0) {
         error = closed;
     }
-    if (error == 0 && replacing && !ownerOnly) {
+    if (error == 0 && replacing) {
         fs::permissions(temp, old.permissions() & fs::perms::mask, fs::perm_options::replace, ec);
     }
     if (error == 0) {
@@ -80,19 +80,6 @@ std::optional<std::string> ReplaceContents(const fs::path& target,
     }
     SyncFolder(ops, target);
     return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> ReplaceFileContents(const fs::path& target,
-                                               std::span<const std::uint8_t> bytes, DiskOps& ops) {
-    return ReplaceContents(target, bytes, ops, false);
-}
-
-std::optional<std::string> ReplacePrivateFileContents(const fs::path& target,
-                                                      std::span<const std::uint8_t> bytes,
-                                                      DiskOps& ops) {
-    return ReplaceContents(target, bytes, ops, true);
 }
 
 fs::path TemporaryNameFor(const fs::path& file) {

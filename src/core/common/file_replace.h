@@ -27,12 +27,6 @@ namespace volt {
                                                              std::span<const std::uint8_t> bytes,
                                                              DiskOps& ops = PosixDiskOps());
 
-// The same for a file only its owner may read (one that holds a password): the temporary file is
-// made with mode 0600 and the new file keeps that mode, whatever the old one had.
-[[nodiscard]] std::optional<std::string> ReplacePrivateFileContents(
-    const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-    DiskOps& ops = PosixDiskOps());
-
 // The temporary name for a replacement of `file`, a new random one at each call.
 [[nodiscard]] std::filesystem::path TemporaryNameFor(const std::filesystem::path& file);
 // Whether a file name has the shape TemporaryNameFor gives.

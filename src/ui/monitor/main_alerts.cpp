@@ -66,7 +66,6 @@ void Tmf::AlertRaised(const AlertEvent& event, GraphWindowOps* window) {
         return;
     }
     alertStatus_->setText(QString::fromStdString(AlertStatusLine(event)));
-    PublishAlert(event);
     auto* form = dynamic_cast<TTMDIForm*>(window);
     if (form != nullptr) {
         form->AddAlert(QString::fromStdString(AlertTimeText(event) + "  " + event.Text));

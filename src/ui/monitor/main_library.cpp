@@ -164,7 +164,6 @@ void Tmf::KeepFiledRunAlerts() {
 void Tmf::NoteKeptRuns() {
     const std::size_t kept = journals_.KeptRuns().size();
     if (kept != keptRunsSeen_) {
-        PublishKeptRuns(keptRunsSeen_);
         keptRunsSeen_ = kept;
         if (libraryWindow_ != nullptr) {
             libraryWindow_->LookAgain();

@@ -87,7 +87,6 @@ void Tmf::AfterRecordingTick() {
     journals_.Tick();
     KeepFiledRunAlerts();
     NoteKeptRuns();
-    PublishTick();
     inhibitor_->Hold(journals_.AnyLive());
     if (const std::optional<JournalNotice> notice = journals_.TakeNotice()) {
         statusBar()->showMessage(QString::fromStdString(notice->Text),
@@ -126,7 +125,6 @@ void Tmf::KeepRunsAtClose() {
         ToStandardError(line);
     }
     runsLetGo_ = runsLetGo_ || !lines.empty();
-    NoteKeptRuns();  // the runs filed here reach the library and the broker
 }
 
 void Tmf::AskAboutUnfiledRuns() {

@@ -21,7 +21,6 @@
 #include "link/rx_lamp.h"
 #include "monitor/application_directory.h"
 #include "monitor/user_logo.h"
-#include "mqtt/mqtt_client.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/widget_colors.h"
 #include "ui/graph/graph_window.h"
@@ -77,7 +76,6 @@ Tmf::Tmf(std::filesystem::path applicationDirectory, QWidget* parent)
     CreateMenus();
     CreateToolBar();
     CreateAlertViews();
-    CreateMqttViews();
 
     GrapMainTimer.setObjectName(QStringLiteral("GrapMainTimer"));
     KillTimer.setObjectName(QStringLiteral("KillTimer"));
@@ -158,7 +156,6 @@ void Tmf::AttachLink(TComPortF& link) {
     // "Ports.ini" narrows the search, read with the other data files at the start.
     link.SetPortChoice(LoadPortChoice(applicationDirectory_));
     connect(&link, &TComPortF::LinkLampChanged, top_, &TopPanel::SetLinkLamp);
-    connect(&link, &TComPortF::LinkLampChanged, this, &Tmf::LinkLampShown);
     // A port out of reach is named in the status bar, in a label of its own so that the hints of
     // menus and buttons passing over the bar do not wipe it; a link clears it.
     auto* access = new QLabel(statusBar());
@@ -400,7 +397,6 @@ void Tmf::ShowLiveOnPanel(int left, int top) {
 }
 
 void Tmf::ShowChannel2(bool visible) {
-    channel2Linked_ = visible;
     top_->ShowChannel2(visible);
 }
 

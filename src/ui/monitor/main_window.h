@@ -35,8 +35,6 @@
 #include "monitor/monitor_view.h"
 #include "monitor/run_journals.h"
 #include "monitor/run_tracker.h"
-#include "publish/broker_status.h"
-#include "publish/mqtt_settings.h"
 #include "ui/files/print_form.h"
 #include "ui/graph/graph_window_host.h"
 #include "ui/library/library_window_host.h"
@@ -57,9 +55,6 @@ class RunLibrary;
 class RunLibraryWindow;
 class SleepInhibitor;
 class AlertSettingsDialog;
-class MqttClient;
-class MqttFeed;
-class MqttSettingsDialog;
 class TAboutForm;
 class TColorF;
 class TComPortF;
@@ -159,17 +154,6 @@ class Tmf final : public QMainWindow,
     // Stores the settings in "Alerts.ini" and applies them; the platform's message on failure.
     bool StoreAlertSettings(const AlertSettings& settings);
 
-    // MQTT (main_mqtt.cpp): starts, restarts or stops the broker's client; "Mqtt.ini" is read at
-    // the start. Turning MQTT or discovery off clears the discovery configs on the broker.
-    void ApplyMqttSettings(const MqttSettings& settings);
-    [[nodiscard]] const MqttSettings& CurrentMqttSettings() const noexcept { return mqttSettings_; }
-    // The status bar's line on the broker; empty while MQTT is off.
-    [[nodiscard]] QString MqttStatusLine() const;
-    // Alerts, MQTT Settings...: the dialog, made when first opened.
-    void mmqttClick();
-    // Stores the settings in "Mqtt.ini" and applies them; the platform's message on failure.
-    bool StoreMqttSettings(const MqttSettings& settings);
-
     // LibraryWindowHost (main_library.cpp)
     bool OpenLibraryRun(const QString& file) override;
     void CompareRuns(const QStringList& files) override;
@@ -264,15 +248,6 @@ class Tmf final : public QMainWindow,
     void KeepFiledRunAlerts();
     // The status bar's label of the last alert (main_alerts.cpp).
     void CreateAlertViews();
-    // MQTT (main_mqtt.cpp): the status bar's label, then the client from "Mqtt.ini".
-    void CreateMqttViews();
-    void ShowBrokerStatus(const BrokerStatus& status);
-    void LinkLampShown(int colorEntry);
-    // After each recording tick: each linked channel's state.
-    void PublishTick();
-    // Runs filed since KeptRuns()[from]: their ends, with their files' summaries.
-    void PublishKeptRuns(std::size_t from);
-    void PublishAlert(const AlertEvent& event);
 
     std::filesystem::path applicationDirectory_;
     SystemLocalClock clock_;
@@ -320,14 +295,6 @@ class Tmf final : public QMainWindow,
     std::deque<std::pair<std::uint64_t, QPointer<TTMDIForm>>> alertWindows_;
     AlertSettingsDialog* alertSettingsDialog_ = nullptr;
     QAction* malerts = nullptr;
-    MqttSettings mqttSettings_;
-    std::unique_ptr<MqttClient> mqttClient_;  // before the feed that sends to it
-    std::unique_ptr<MqttFeed> mqttFeed_;
-    QLabel* mqttStatus_ = nullptr;
-    MqttSettingsDialog* mqttSettingsDialog_ = nullptr;
-    QAction* mmqtt = nullptr;
-    bool linkUp_ = false;          // the LINK lamp is on
-    bool channel2Linked_ = false;  // the charger reports a second channel
 
     // Toolbar buttons and menu items by their names.
     QAction* ToolButton1 = nullptr;

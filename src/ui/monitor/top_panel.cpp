@@ -313,11 +313,6 @@ void TopPanel::SetLinkLamp(int colorEntry) {
     link_->SetLampColor(SchemeColor(colorEntry));
 }
 
-void TopPanel::SetBrokerStatus(const QString& line) {
-    link_->setToolTip(line);
-    link_->setAccessibleDescription(line);
-}
-
 void TopPanel::SetRxLed(Color color) {
     link_->SetRxColor(ToQColor(color));
 }

@@ -64,8 +64,6 @@ class TopPanel final : public QWidget {
     void FollowOutlineState(std::function<std::pair<bool, int>()> state);
     // kLinkOn or kLinkOff.
     void SetLinkLamp(int colorEntry);
-    // The MQTT broker's state, told by the LINK lamp's tooltip; empty while MQTT is off.
-    void SetBrokerStatus(const QString& line);
     void SetRxLed(Color color);
     void SetLogo(const QPixmap& logo);
     // Paints the panel's elements from the colour table, in the table's order of steps. The
